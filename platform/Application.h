@@ -1,0 +1,68 @@
+// The application object: title, initialisation, the main form, the message loop, message boxes
+// owned by the application and the standard exception display.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Exceptions.h"
+#include "platform/Form.h"
+
+namespace plat {
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    AnsiString Title;
+
+    // Connects to the windowing system. On X11 a missing display is reported on stderr and the
+    // program exits with status 1: nothing can be shown without it.
+    void Initialize();
+
+    // Creates a form owned by the application and runs its construction; the first form created
+    // becomes the main form.
+    template <class T>
+    void CreateForm(T*& reference) {
+        T* form = new T(this);
+        reference = form;
+        AddForm(form);
+        form->Create();
+    }
+
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and dispatches messages until the quit message or Terminate.
+    void Run();
+    // Dispatches messages until `done` returns true (nested loops of modal boxes).
+    void RunUntil(const std::function<bool()>& done);
+    // Handles what is waiting now, without blocking.
+    void ProcessMessages();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // A modal box owned by the application: text, caption, buttons and icon as MB_* flags.
+    int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
+    // Shows the exception's message in a box with the title as caption and an error icon.
+    void ShowException(const Exception& e);
+
+    // The application's own hidden top-level window.
+    WindowHandle Handle();
+
+    // Frees every form (destructor bodies first) in reverse order of creation.
+    void DestroyForms();
+
+private:
+    void AddForm(TForm* form);
+    std::vector<TForm*> forms_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+// Simple message box: application title as caption, OK button.
+void ShowMessage(const AnsiString& text);
+
+}  // namespace plat

@@ -1,0 +1,31 @@
+// Command-line parameters as the runtime library gives them: parameter 0 is the module's own
+// full path, taken from the system; the rest is the command line split at blanks and tabs, with
+// double quotes grouping (and removed) and a backslash before a double quote giving a literal quote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+namespace plat {
+
+// Split the part of a command line after the program name.
+std::vector<AnsiString> SplitCommandLine(const AnsiString& arguments);
+
+// Linux: argv is already split by the caller (a shell or exec); argv[1..] become parameters 1..
+// unchanged. Windows: the process command line is split with SplitCommandLine (argv is ignored).
+void InitCommandLine(int argc, char** argv);
+
+// Count including parameter 0.
+int ParamCount();
+// Parameter i, or an empty text when i is out of range.
+AnsiString ParamStr(int index);
+
+// The full path of the running module (the executable, or the .scr on Windows).
+AnsiString ModuleFileName();
+
+// Tests only: replace the parameters (index 0 included).
+void SetParamsForTesting(const std::vector<AnsiString>& params);
+
+}  // namespace plat

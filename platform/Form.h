@@ -1,0 +1,131 @@
+// Forms: top-level or child windows with a window procedure, built from a form description.
+//
+// Construction runs in two phases, as the form library's constructors do. The C++ constructors
+// only set fields up. Create() then loads the form description (components, properties, event
+// handlers) and runs the constructor bodies from the base class down; because the object is
+// complete by then, virtual calls made by a base class's body reach the derived window.
+// Destroy() runs the destructor bodies from the most derived class up, before the C++ destructors.
+// Application::CreateForm and Application's shutdown drive both phases.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/WinTypes.h"
+
+namespace plat {
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = unsigned;
+
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+class TImage;
+
+class TForm : public TComponent {
+public:
+    // `formResource`: the name of the embedded form description ("Form1.dfm"), or nullptr.
+    TForm(TComponent* owner, const char* formResource);
+    ~TForm() override;
+
+    virtual void Create();
+    virtual void Destroy();
+    bool Created() const { return created_; }
+
+    // The window procedure. The base version does what the system's default procedure does
+    // (close on WM_CLOSE, paint the picture components on WM_PAINT, keep the client size).
+    virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // The window; created on first use.
+    WindowHandle Handle();
+    bool HandleAllocated() const;
+
+    AnsiString Caption() const { return caption_; }
+    void SetCaption(const AnsiString& caption);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons);
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState state);
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle style);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    bool KeyPreview = false;
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    void SetClientSize(int width, int height);
+    void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return visible_; }
+    void Show();
+    void Hide();
+    // Asks for a WM_PAINT.
+    void Invalidate();
+
+    // The close request: runs OnClose; for the main form the message loop then ends.
+    void Close();
+    TCloseEvent OnClose;
+
+    // Picture components on this form, painted by the base window procedure.
+    void AddImage(TImage* image) { images_.push_back(image); }
+
+    // Backends report size and position changes of the native window here.
+    void NativeGeometryChanged(int left, int top, int clientWidth, int clientHeight);
+
+protected:
+    // Fields and handlers the form description may name, as the library's published section.
+    template <class T>
+    void Publish(const char* name, T*& field) {
+        fields_[name] = [&field](TComponent* c) { field = dynamic_cast<T*>(c); };
+    }
+    void PublishEvent(const char* name, TNotifyEvent handler) { events_[name] = std::move(handler); }
+    void PublishCloseEvent(const char* name, TCloseEvent handler) { closeEvents_[name] = std::move(handler); }
+
+private:
+    void LoadFormDescription();
+    void PaintImages();
+
+    // Implemented once per backend (platform/x11, platform/win32).
+    void NativeCreate();
+    void NativeDestroy();
+    void NativeApplyCaption();
+    void NativeApplyFrame();  // border style, border icons, form style, window state, bounds
+    void NativeApplyVisible();
+    void NativeInvalidate();
+    void NativePaintImages();
+
+    const char* formResource_;
+    bool created_ = false;
+    bool destroyed_ = false;
+    AnsiString caption_;
+    TBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TWindowState windowState_ = wsNormal;
+    TFormStyle formStyle_ = fsNormal;
+    TColor color_ = 0x00F0F0F0;
+    int left_ = 0, top_ = 0, clientWidth_ = 320, clientHeight_ = 240;
+    bool visible_ = false;
+    std::vector<TImage*> images_;
+    std::map<std::string, std::function<void(TComponent*)>> fields_;
+    std::map<std::string, TNotifyEvent> events_;
+    std::map<std::string, TCloseEvent> closeEvents_;
+
+public:
+    struct Native;  // backend state of the window
+
+private:
+    std::unique_ptr<Native> native_;
+    friend struct NativeAccess;
+};
+
+}  // namespace plat
