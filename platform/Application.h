@@ -35,7 +35,8 @@ public:
 
     // Shows the main form and dispatches messages until the quit message or Terminate.
     void Run();
-    // Dispatches messages until `done` returns true (nested loops of modal boxes).
+    // Dispatches messages until `done` returns true or a quit message arrives (nested loops of
+    // modal boxes). The outermost loop takes the quit message; nested loops leave it for it.
     void RunUntil(const std::function<bool()>& done);
     // Handles what is waiting now, without blocking.
     void ProcessMessages();

@@ -44,6 +44,9 @@ public:
     // The window; created on first use.
     WindowHandle Handle();
     bool HandleAllocated() const;
+    // Destroys the window and creates it anew with the same properties (a backend needs this
+    // when a window's pixel format can only be chosen at creation, as on X11).
+    void RecreateHandle();
 
     AnsiString Caption() const { return caption_; }
     void SetCaption(const AnsiString& caption);
@@ -97,6 +100,7 @@ private:
 
     // Implemented once per backend (platform/x11, platform/win32).
     void NativeCreate();
+    WindowHandle NativeHandle() const;
     void NativeDestroy();
     void NativeApplyCaption();
     void NativeApplyFrame();  // border style, border icons, form style, window state, bounds
@@ -121,11 +125,14 @@ private:
     std::map<std::string, TCloseEvent> closeEvents_;
 
 public:
-    struct Native;  // backend state of the window
+    struct Native;  // backend state of the window, defined by each backend
+    struct NativeDeleter {
+        void operator()(Native* native) const;
+    };
+    Native* NativeData() const { return native_.get(); }
 
 private:
-    std::unique_ptr<Native> native_;
-    friend struct NativeAccess;
+    std::unique_ptr<Native, NativeDeleter> native_;
 };
 
 }  // namespace plat

@@ -23,12 +23,12 @@ public:
 };
 
 // A JPEG image: holds the compressed stream; decoding happens when it is drawn.
-// Width and height come from the stream's header; a stream whose header cannot be read
-// raises EInvalidGraphic when it is loaded.
+// Width and height come from the stream's header. Loading never raises: a stream whose header
+// cannot be read is kept with width and height 0, and drawing it raises EInvalidGraphic.
 class TJPEGImage : public TGraphic {
 public:
     TJPEGImage() = default;
-    void LoadFromBytes(const unsigned char* data, std::size_t size);  // reads the header
+    void LoadFromBytes(const unsigned char* data, std::size_t size);  // copies, reads the header
     void Assign(const class TPicture& picture);  // raises EInvalidGraphic unless it holds a JPEG
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -46,7 +46,7 @@ private:
 // with 32-bit scan lines).
 class TBitmap : public TGraphic {
 public:
-    void SetSize(int width, int height);
+    void SetSize(int width, int height);  // clears; raises EInvalidGraphic past 16384 a side or 256 MiB
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     std::uint8_t* ScanLine(int row) { return pixels_.data() + static_cast<std::size_t>(row) * width_ * 4; }

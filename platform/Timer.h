@@ -3,6 +3,8 @@
 // once, as the system's WM_TIMER is.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 
 namespace plat {
@@ -31,10 +33,9 @@ private:
     bool running_ = false;
 
 public:
-    struct Native;
-
-private:
-    std::unique_ptr<Native> native_;
+    // Backend bookkeeping: the system timer id (Win32) or the next due time in ms (X11).
+    std::uintptr_t nativeId = 0;
+    double nativeDue = 0;
 };
 
 }  // namespace plat

@@ -1,0 +1,14 @@
+// Start-up: the application title, the run mode from the first parameter, the version message in
+// configure mode, and the hand-over to the preview or saver action.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+// The first two characters of the first parameter, lower-cased; empty without parameters.
+plat::AnsiString RunModeFrom(int paramCount, const plat::AnsiString& firstParam);
+
+// The configure-mode message for a module whose file version is `version`.
+plat::AnsiString VersionMessage(const plat::AnsiString& version);
+
+// The whole start-up; returns the program's exit code (always 0).
+int LumikoMain();

@@ -1,0 +1,372 @@
+#include "glform/GLFormSCR.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/Application.h"
+#include "platform/GlSurface.h"
+#include "platform/Text.h"
+#include "platform/Windowing.h"
+
+using plat::AnsiString;
+using plat::FloatToStr;
+
+namespace {
+
+// Texts in Windows-1250.
+const char kPixelFormatFailed[] = "Nie uda\xB3o si\xEA ustali\xE6 formatu pikseli";
+const char kContextFailed[] = "Nie uda\xB3o si\xEA pobra\xE6 uchwytu kontekstu grafiki";
+const char kMakeCurrentFailed[] = "Inicjacja grafiki OpenGL nie powiod\xB3" "a si\xEA";
+const char kAboutCaption[] = "Lumiko";
+const char kAboutTitle[] = "Wygaszacz ekranu Lumiko";
+const char kAboutAuthor[] = "\xA9 2006 Zesp\xF3\xB3 Lumiko";
+const char kContactEmail[] = "lumiko@example.com";
+const char kContactWeb[] = "https://lumiko.example.com";
+
+const double kColorScale = 0.00392156862745098;  // 1/255
+
+AnsiString GlString(const GLubyte* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
+
+void ColorToGl(plat::TColor color, float rgb[3]) {
+    rgb[0] = static_cast<float>((color & 0xFF) * kColorScale);
+    rgb[1] = static_cast<float>(((color >> 8) & 0xFF) * kColorScale);
+    rgb[2] = static_cast<float>(((color >> 16) & 0xFF) * kColorScale);
+}
+
+}  // namespace
+
+TGLForm::TGLForm(plat::TComponent* owner, const char* formResource) : plat::TForm(owner, formResource) {}
+
+void TGLForm::Create() {
+    plat::TForm::Create();  // loads the derived window's form description
+
+    FKolorTla = 0;
+    FNatezenieSwiatlaOtoczenia = 1.0f;
+    DownX = DownY = 0;
+    Phi = Theta = 0;
+    R = 10.0f;
+    DragPhi = DragTheta = 0;
+    CamX = CamY = 0;
+    DragX = DragY = 0;
+    LastX = LastY = 0;
+    SpinPhi = SpinTheta = 0;
+    FSwobodneObrotyMozliwe = true;
+    FSzybkoscWygaszaniaObrotow = 0;
+    FNieruchomyPokoj = false;
+    FKolorNieruchomegoPokoju = 0x801919;
+    FullScreen = IgnoreMouse = ShowDiagnostics = false;
+
+    ToggleFullScreen();
+
+    SpinTimer = new plat::TTimer(this);
+    SpinTimer->SetEnabled(false);
+    SpinTimer->SetInterval(kSpinInterval);
+    SpinTimer->OnTimer = [this](plat::TObject* sender) { SpinTimerTimer(sender); };
+
+    SetBorderIcons(BorderIcons() & ~plat::biMaximize);
+
+    DC = plat::GetDC(Handle());
+    if (!ChoosePixelFormatFor(DC)) plat::ShowMessage(kPixelFormatFailed);
+    RC = plat::wglCreateContext(DC);
+    if (!RC) plat::ShowMessage(kContextFailed);
+    if (!plat::wglMakeCurrent(DC, RC)) plat::ShowMessage(kMakeCurrentFailed);
+
+    SetUpProjection();
+    SetUpLighting();  // virtual: the derived window's lights are placed already here
+    SetCaption("OpenGL " + GlString(glGetString(GL_VERSION)));
+}
+
+void TGLForm::Destroy() {
+    plat::wglMakeCurrent(nullptr, nullptr);
+    if (RC) plat::wglDeleteContext(RC);
+    RC = nullptr;
+    if (DC) plat::ReleaseDC(Handle(), DC);
+    DC = nullptr;
+    plat::PostQuitMessage(0);
+    plat::TForm::Destroy();
+}
+
+bool TGLForm::ChoosePixelFormatFor(plat::DeviceContext dc) {
+    PIXELFORMATDESCRIPTOR pfd{};  // every field not named here stays 0, the size field too
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    int format = plat::ChoosePixelFormat(dc, &pfd);
+    if (format == 0) return false;
+    return plat::SetPixelFormat(dc, format, &pfd);
+}
+
+void TGLForm::SetUpProjection() {
+    // A zero-size client area (minimised, or a collapsed window) has no aspect ratio: keep the
+    // last projection until the window has a size again.
+    if (ClientWidth() <= 0 || ClientHeight() <= 0) return;
+    glViewport(0, 0, ClientWidth(), ClientHeight());
+    glMatrixMode(GL_PROJECTION);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glLoadIdentity();
+    float aspect = static_cast<float>(static_cast<double>(ClientHeight()) / ClientWidth());
+    glFrustum(-kFrustumHalfWidth, kFrustumHalfWidth, -kFrustumHalfWidth * aspect, kFrustumHalfWidth * aspect,
+              kNearPlane, kFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void TGLForm::ToggleFullScreen() {
+    FullScreen = !FullScreen;
+    if (FullScreen) {
+        SetWindowState(plat::wsMaximized);
+        SetBorderStyle(plat::bsNone);
+    } else {
+        SetWindowState(plat::wsNormal);
+        SetBorderStyle(plat::bsSingle);
+    }
+    SetUpProjection();
+    IgnoreMouse = true;
+}
+
+void TGLForm::RenderFrame() {
+    float clear[3];
+    ColorToGl(FKolorTla, clear);
+    glClearColor(clear[0], clear[1], clear[2], 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    if (FNieruchomyPokoj) DrawRoom(kRoomHalfSize, kRoomDepth);
+    SetUpLights();  // light positions in eye coordinates
+    gluLookAt(0, 0, R, 0, 0, 0, 0, 1, 0);
+    glTranslatef(CamX + DragX, CamY + DragY, 0);
+    glRotatef(Phi + DragPhi, 0, 1, 0);
+    glRotatef(Theta + DragTheta, 1, 0, 0);
+    DrawScene();
+    glFlush();
+    plat::SwapBuffers(DC);
+}
+
+void TGLForm::DrawRoom(float a, float d) {
+    glDisable(GL_TEXTURE_2D);
+    float rgb[3];
+    ColorToGl(FKolorNieruchomegoPokoju, rgb);
+    glColor3f(rgb[0], rgb[1], rgb[2]);
+    glBegin(GL_QUADS);
+    // back
+    glNormal3f(0, 0, 1);
+    glVertex3f(-a, -a, -d);
+    glVertex3f(-a, a, -d);
+    glVertex3f(a, a, -d);
+    glVertex3f(a, -a, -d);
+    // left
+    glNormal3f(1, 0, 0);
+    glVertex3f(-a, -a, -d);
+    glVertex3f(-a, a, -d);
+    glVertex3f(-a, a, 0);
+    glVertex3f(-a, -a, 0);
+    // right
+    glNormal3f(-1, 0, 0);
+    glVertex3f(a, -a, -d);
+    glVertex3f(a, a, -d);
+    glVertex3f(a, a, 0);
+    glVertex3f(a, -a, 0);
+    // ceiling
+    glNormal3f(0, -1, 0);
+    glVertex3f(-a, a, -d);
+    glVertex3f(a, a, -d);
+    glVertex3f(a, a, 0);
+    glVertex3f(-a, a, 0);
+    // floor
+    glNormal3f(0, 1, 0);
+    glVertex3f(-a, -a, -d);
+    glVertex3f(a, -a, -d);
+    glVertex3f(a, -a, 0);
+    glVertex3f(-a, -a, 0);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+void TGLForm::SetUpLighting() {
+    const float level = FNatezenieSwiatlaOtoczenia;
+    const GLfloat ambient[4] = {level, level, level, 1.0f};
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glEnable(GL_AUTO_NORMAL);
+    SetUpLights();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const GLfloat fogColor[4] = {1, 1, 1, 1};
+    glFogfv(GL_FOG_COLOR, fogColor);
+    glFogf(GL_FOG_START, 0);
+    glFogf(GL_FOG_END, kFogEnd);
+    glFogf(GL_FOG_MODE, static_cast<GLfloat>(GL_LINEAR));
+}
+
+void TGLForm::SetNatezenieSwiatlaOtoczenia(float value) {
+    if (!(value >= 0)) value = 0;  // NaN included
+    if (value > 1) value = 1;
+    FNatezenieSwiatlaOtoczenia = value;
+    if (ShowDiagnostics)
+        SetCaption("Natezenie oswietlenia otoczenia: " +
+                   plat::IntToStr(static_cast<long long>(std::trunc(static_cast<double>(value) * 100))) + "%");
+    SetUpLighting();
+    RenderFrame();
+}
+
+void TGLForm::SetKolorNieruchomegoPokoju(plat::TColor value) {
+    FKolorNieruchomegoPokoju = value;
+    RenderFrame();
+}
+
+void TGLForm::StartSpin(float speedPhi, float speedTheta) {
+    SpinPhi = speedPhi;
+    SpinTheta = speedTheta;
+    SpinTimer->SetEnabled(true);
+}
+
+void TGLForm::SpinTimerTimer(plat::TObject*) {
+    const double interval = SpinTimer->Interval();
+    Phi = static_cast<float>(Phi + interval * SpinPhi * kSpinStepFactor);
+    Theta = static_cast<float>(Theta + interval * SpinTheta * kSpinStepFactor);
+    RenderFrame();
+
+    FSzybkoscWygaszaniaObrotow = std::fabs(FSzybkoscWygaszaniaObrotow);
+    const float damping = FSzybkoscWygaszaniaObrotow;
+    if (damping > 0) {
+        float stepPhi = static_cast<float>(Sign(SpinPhi) * static_cast<double>(damping) * interval * kSpinStepFactor);
+        float stepTheta = static_cast<float>(Sign(SpinTheta) * static_cast<double>(damping) * interval * kSpinStepFactor);
+        if (std::fabs(SpinPhi) < std::fabs(stepPhi)) stepPhi = SpinPhi;  // a speed never changes sign
+        if (std::fabs(SpinTheta) < std::fabs(stepTheta)) stepTheta = SpinTheta;
+        SpinPhi -= stepPhi;
+        SpinTheta -= stepTheta;
+        if (std::fabs(SpinPhi) < kSpinStopThreshold && std::fabs(SpinTheta) < kSpinStopThreshold)
+            SpinTimer->SetEnabled(false);
+    }
+    if (ShowDiagnostics)
+        SetCaption("Szybkosc obrotow: Phi=" + FloatToStr(SpinPhi) + ", Theta=" + FloatToStr(SpinTheta));
+}
+
+void TGLForm::ShowAbout() {
+    AnsiString text = AnsiString(kAboutTitle) + " " + kAboutAuthor + "\n\n" + "OpenGL, wersja " +
+                      GlString(glGetString(GL_VERSION)) + "\n" + "GLU, wersja " +
+                      GlString(gluGetString(GLU_VERSION)) + "\n\n" + "e-mail: " + kContactEmail + "\n" + kContactWeb;
+    plat::ShowCursor(true);
+    plat::MessageBox(Handle(), text, kAboutCaption, MB_OK | MB_ICONINFORMATION);
+    plat::ShowCursor(false);
+}
+
+LRESULT TGLForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = plat::TForm::WndProc(msg, wParam, lParam);
+    switch (msg) {
+        case WM_SIZE:
+            SetUpProjection();
+            break;
+        case WM_PAINT:
+            RenderFrame();
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_F1)
+                ShowAbout();
+            else
+                Close();
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            MousePress(lParam);
+            break;
+        case WM_MOUSEMOVE:
+            MouseDrag(wParam, lParam);
+            break;
+        case WM_LBUTTONUP:
+            LeftRelease();
+            break;
+        case WM_RBUTTONUP:
+            RightRelease();
+            break;
+        case WM_MOUSEWHEEL:
+            Wheel(wParam);
+            break;
+        default:
+            break;
+    }
+    return result;
+}
+
+void TGLForm::MousePress(LPARAM lParam) {
+    plat::ShowCursor(true);
+    DownX = LastX = LOWORD(lParam);
+    DownY = LastY = HIWORD(lParam);
+    SpinPhi = 0;
+    SpinTheta = 0;
+    SpinTimer->SetEnabled(false);
+}
+
+void TGLForm::MouseDrag(WPARAM keys, LPARAM lParam) {
+    if (IgnoreMouse) return;
+    int x = LOWORD(lParam);
+    int y = HIWORD(lParam);
+    // Left of or above the window the 16-bit position has wrapped: 65535 is -1.
+    if (x > plat::ScreenWidth()) x -= 65536;
+    if (y > plat::ScreenHeight()) y -= 65536;
+    const int dx = x - DownX;
+    const int dy = y - DownY;
+    if (keys == MK_LBUTTON) {
+        DragPhi = static_cast<float>(dx / kPixelsPerDegree);
+        DragTheta = static_cast<float>(dy / kPixelsPerDegree);
+        if (ShowDiagnostics)
+            SetCaption("Kamera: R=" + FloatToStr(R) + ", Phi=" + FloatToStr(static_cast<double>(Phi) + DragPhi) +
+                       ", Theta=" + FloatToStr(static_cast<double>(Theta) + DragTheta));
+        SpinPhi = static_cast<float>(x - LastX);
+        SpinTheta = static_cast<float>(y - LastY);
+        LastX = x;
+        LastY = y;
+        RenderFrame();
+    }
+    if (keys == MK_RBUTTON) {
+        DragX = static_cast<float>(dx / kPixelsPerUnit);
+        DragY = static_cast<float>(-dy / kPixelsPerUnit);
+        if (ShowDiagnostics)
+            SetCaption("Kamera: X=" + FloatToStr(static_cast<double>(CamX) + DragX) +
+                       ", Y=" + FloatToStr(static_cast<double>(CamY) + DragY));
+        RenderFrame();
+    }
+}
+
+void TGLForm::LeftRelease() {
+    plat::ShowCursor(false);
+    Phi += DragPhi;
+    Theta += DragTheta;
+    DragPhi = DragTheta = 0;
+    // One correction towards 0..360, not a full modulo.
+    if (Phi >= 360) Phi -= 360;
+    if (Phi < 0) Phi += 360;
+    if (Theta >= 360) Theta -= 360;
+    if (Theta < 0) Theta += 360;
+    if (IgnoreMouse) {
+        IgnoreMouse = false;  // the first release after start only arms the mouse
+        return;
+    }
+    // A fling keeps the speed of the last drag step; without free rotations there is none.
+    if (FSwobodneObrotyMozliwe && (SpinPhi != 0 || SpinTheta != 0)) SpinTimer->SetEnabled(true);
+}
+
+void TGLForm::RightRelease() {
+    plat::ShowCursor(false);
+    CamX += DragX;
+    CamY += DragY;
+    DragX = DragY = 0;
+}
+
+void TGLForm::Wheel(WPARAM wParam) {
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    if (delta == 0) return;  // no direction to move in
+    const int s = delta / std::abs(delta);
+    R = static_cast<float>((s / kWheelStep + 1) * R);
+    if (ShowDiagnostics)
+        SetCaption("Kamera: R=" + FloatToStr(R) + ", Phi=" + FloatToStr(Phi) + ", Theta=" + FloatToStr(Theta));
+    RenderFrame();
+}

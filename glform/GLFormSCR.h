@@ -1,0 +1,103 @@
+// TGLForm: a form that is an OpenGL drawing surface with a camera. It owns the device and
+// rendering contexts, draws a whole frame on demand, sets up the lighting model, can draw a
+// stationary room, keeps the scene spinning under its own timer (with optional damping), answers
+// F1 with an about box and closes on any other key, and turns the mouse into camera movement.
+// A derived window supplies the scene (DrawScene) and its light sources (SetUpLights).
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/Timer.h"
+#include "platform/WinTypes.h"
+
+class TGLForm : public plat::TForm {
+public:
+    TGLForm(plat::TComponent* owner, const char* formResource);
+
+    void Create() override;
+    void Destroy() override;
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Virtual operations, in slot order.
+    virtual void RenderFrame();
+    virtual void DrawScene() = 0;
+    virtual void SetUpLighting();
+    virtual void SetUpLights() {}
+    virtual void ShowAbout();
+
+    bool ChoosePixelFormatFor(plat::DeviceContext dc);
+    void SetUpProjection();
+    void ToggleFullScreen();
+    void DrawRoom(float halfSize, float depth);
+    void StartSpin(float speedPhi, float speedTheta);
+    void SpinTimerTimer(plat::TObject* sender);
+    static int Sign(float x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
+
+    // Published properties.
+    plat::TColor KolorTla() const { return FKolorTla; }
+    void KolorTla(plat::TColor value) { FKolorTla = value; }
+    bool NieruchomyPokoj() const { return FNieruchomyPokoj; }
+    void NieruchomyPokoj(bool value) { FNieruchomyPokoj = value; }
+    plat::TColor KolorNieruchomegoPokoju() const { return FKolorNieruchomegoPokoju; }
+    void SetKolorNieruchomegoPokoju(plat::TColor value);
+    float NatezenieSwiatlaOtoczenia() const { return FNatezenieSwiatlaOtoczenia; }
+    void SetNatezenieSwiatlaOtoczenia(float value);
+    bool SwobodneObrotyMozliwe() const { return FSwobodneObrotyMozliwe; }
+    void SwobodneObrotyMozliwe(bool value) { FSwobodneObrotyMozliwe = value; }
+    float SzybkoscWygaszaniaObrotow() const { return FSzybkoscWygaszaniaObrotow; }
+    void SzybkoscWygaszaniaObrotow(float value) { FSzybkoscWygaszaniaObrotow = value; }
+
+    static constexpr double kNearPlane = 0.3;
+    static constexpr double kFarPlane = 25.0;
+    static constexpr double kFrustumHalfWidth = 0.1;
+    static constexpr float kRoomDepth = 24.9f;
+    static constexpr float kRoomHalfSize = 3.0f;
+    static constexpr unsigned kSpinInterval = 10;        // ms
+    static constexpr double kSpinStepFactor = 0.01;      // degrees per ms per unit of speed
+    static constexpr float kSpinStopThreshold = 0.01f;
+    static constexpr float kFogEnd = 25.0f;
+    static constexpr double kPixelsPerDegree = 5.0;      // left drag
+    static constexpr double kPixelsPerUnit = 75.0;       // right drag
+    static constexpr double kWheelStep = 10.0;           // R changes by 1/kWheelStep per notch
+
+    // Fields, in declaration order.
+    plat::DeviceContext DC = nullptr;
+    plat::RenderContext RC = nullptr;
+
+private:
+    plat::TColor FKolorTla = 0;
+    float FNatezenieSwiatlaOtoczenia = 0;
+
+public:
+    int DownX = 0, DownY = 0;
+    float Phi = 0;
+    float Theta = 0;
+    float R = 0;
+    float DragPhi = 0, DragTheta = 0;
+    float CamX = 0, CamY = 0;
+    float DragX = 0, DragY = 0;
+    int LastX = 0, LastY = 0;
+    float SpinPhi = 0, SpinTheta = 0;
+
+private:
+    bool FSwobodneObrotyMozliwe = false;
+
+public:
+    plat::TTimer* SpinTimer = nullptr;
+
+private:
+    float FSzybkoscWygaszaniaObrotow = 0;
+    bool FNieruchomyPokoj = false;
+    plat::TColor FKolorNieruchomegoPokoju = 0;
+
+public:
+    bool FullScreen = false;
+    bool IgnoreMouse = false;
+    bool ShowDiagnostics = false;
+
+private:
+    void MousePress(LPARAM lParam);
+    void MouseDrag(WPARAM keys, LPARAM lParam);
+    void LeftRelease();
+    void RightRelease();
+    void Wheel(WPARAM wParam);
+};

@@ -1,0 +1,33 @@
+#include "platform/Timer.h"
+
+namespace plat {
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) { Restart(); }
+
+TTimer::~TTimer() {
+    if (running_) NativeStop();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Restart();
+}
+
+void TTimer::SetInterval(unsigned milliseconds) {
+    if (milliseconds == interval_) return;
+    interval_ = milliseconds;
+    Restart();
+}
+
+void TTimer::Restart() {
+    if (running_) NativeStop();
+    running_ = enabled_ && interval_ > 0;
+    if (running_) NativeStart();
+}
+
+void TTimer::Tick() {
+    if (enabled_ && OnTimer) OnTimer(this);
+}
+
+}  // namespace plat

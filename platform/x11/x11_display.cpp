@@ -1,0 +1,228 @@
+// The X connection, error trapping, our window registry and the message loop.
+#include "platform/x11/x11_display.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <vector>
+
+#include "platform/Application.h"
+
+namespace plat {
+namespace x11 {
+
+namespace {
+
+Display* display = nullptr;
+bool trapping = false;
+int trappedError = 0;
+bool quitPosted = false;
+int loopDepth = 0;
+std::map<Window, TForm*> forms;
+std::map<Window, std::function<void(XEvent&)>> handlers;
+std::vector<TTimer*> timers;
+std::map<TTimer*, unsigned> timerIntervals;
+
+int OnXError(Display* d, XErrorEvent* error) {
+    if (trapping) {
+        if (!trappedError) trappedError = error->error_code;
+        return 0;
+    }
+    char text[256];
+    XGetErrorText(d, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "lumiko: X error ignored: %s (request %d)\n", text, error->request_code);
+    return 0;
+}
+
+// The server went away: nothing can be shown any more, so end quietly.
+int OnXIOError(Display*) {
+    std::fprintf(stderr, "lumiko: lost the connection to the X server\n");
+    std::fflush(stderr);
+    _exit(0);
+}
+
+}  // namespace
+
+Display* GetDisplay() { return display; }
+int Screen() { return DefaultScreen(display); }
+Window Root() { return RootWindow(display, DefaultScreen(display)); }
+
+bool Open() {
+    if (display) return true;
+    display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = XDisplayName(nullptr);
+        std::fprintf(stderr, "lumiko: cannot open the X display \"%s\" (is DISPLAY set?)\n", name ? name : "");
+        return false;
+    }
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
+    return true;
+}
+
+double NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+Atom Intern(const char* name) { return XInternAtom(display, name, False); }
+
+int TrapErrors(const std::function<void()>& call) {
+    bool outer = trapping;
+    int saved = trappedError;
+    XSync(display, False);
+    trapping = true;
+    trappedError = 0;
+    call();
+    XSync(display, False);
+    int result = trappedError;
+    trapping = outer;
+    trappedError = outer ? saved : 0;
+    return result;
+}
+
+void RegisterForm(Window window, TForm* form) { forms[window] = form; }
+void UnregisterForm(Window window) { forms.erase(window); }
+TForm* FormFor(Window window) {
+    auto it = forms.find(window);
+    return it == forms.end() ? nullptr : it->second;
+}
+
+void ForEachForm(const std::function<void(Window, TForm*)>& visit) {
+    auto copy = forms;
+    for (auto& [window, form] : copy) visit(window, form);
+}
+
+void RegisterHandler(Window window, std::function<void(XEvent&)> handler) { handlers[window] = std::move(handler); }
+void UnregisterHandler(Window window) { handlers.erase(window); }
+
+void StartTimer(TTimer* timer, unsigned interval) {
+    StopTimer(timer);
+    timers.push_back(timer);
+    timerIntervals[timer] = interval;
+    timer->nativeDue = NowMs() + interval;
+}
+
+void StopTimer(TTimer* timer) {
+    timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end());
+    timerIntervals.erase(timer);
+}
+
+void PostQuit() { quitPosted = true; }
+
+namespace {
+
+void DispatchEvent(XEvent& event) {
+    Window window = event.xany.window;
+    // Several structure events name the parent in xany.window; the window concerned is elsewhere.
+    if (event.type == DestroyNotify) window = event.xdestroywindow.window;
+    else if (event.type == ConfigureNotify) window = event.xconfigure.window;
+    else if (event.type == MapNotify) window = event.xmap.window;
+    else if (event.type == UnmapNotify) window = event.xunmap.window;
+    else if (event.type == ReparentNotify) window = event.xreparent.window;
+    if (TForm* form = FormFor(window)) {
+        DispatchFormEvent(form, event);
+        return;
+    }
+    auto handler = handlers.find(window);
+    if (handler != handlers.end()) {
+        auto call = handler->second;  // the handler may unregister itself
+        call(event);
+    }
+}
+
+// Motion is reported as the latest position only, as the system's WM_MOUSEMOVE is.
+bool NextIsMotionFor(Window window) {
+    if (!XPending(display)) return false;
+    XEvent next;
+    XPeekEvent(display, &next);
+    return next.type == MotionNotify && next.xmotion.window == window;
+}
+
+void HandleXEvents() {
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MotionNotify)
+            while (NextIsMotionFor(event.xmotion.window)) XNextEvent(display, &event);
+        DispatchEvent(event);
+        if (quitPosted) return;
+    }
+}
+
+void PaintPending() {
+    std::vector<TForm*> pending;
+    for (auto& [window, form] : forms)
+        if (NativeOf(form)->paintPending) pending.push_back(form);
+    for (TForm* form : pending) {
+        if (std::find_if(forms.begin(), forms.end(), [form](auto& e) { return e.second == form; }) == forms.end())
+            continue;
+        NativeOf(form)->paintPending = false;
+        form->WndProc(WM_PAINT, 0, 0);
+    }
+}
+
+// Each due timer ticks once; a late timer does not catch up, as WM_TIMER never piles up.
+void TickDueTimers() {
+    double now = NowMs();
+    std::vector<TTimer*> due;
+    for (TTimer* timer : timers)
+        if (timer->nativeDue <= now) due.push_back(timer);
+    for (TTimer* timer : due) {
+        auto interval = timerIntervals.find(timer);
+        if (interval == timerIntervals.end()) continue;  // stopped by an earlier tick
+        double next = timer->nativeDue + interval->second;
+        timer->nativeDue = next > now ? next : now + interval->second;
+        timer->Tick();
+        if (quitPosted) return;
+    }
+}
+
+int MillisecondsToNextTimer() {
+    if (timers.empty()) return -1;
+    double first = timers.front()->nativeDue;
+    for (TTimer* timer : timers) first = std::min(first, timer->nativeDue);
+    double wait = first - NowMs();
+    return wait <= 0 ? 0 : static_cast<int>(wait) + 1;
+}
+
+void Pump(bool block, const std::function<bool()>& done) {
+    HandleXEvents();
+    if (quitPosted || (done && done())) return;
+    PaintPending();
+    if (quitPosted || (done && done())) return;
+    TickDueTimers();
+    if (!block || quitPosted || (done && done())) return;
+    XFlush(display);
+    if (XPending(display)) return;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, MillisecondsToNextTimer());
+}
+
+}  // namespace
+}  // namespace x11
+
+void TApplication::Initialize() {
+    if (!x11::Open()) std::exit(1);
+}
+
+void TApplication::RunUntil(const std::function<bool()>& done) {
+    if (!x11::display) return;
+    ++x11::loopDepth;
+    while (!x11::quitPosted && !done()) x11::Pump(true, done);
+    if (x11::loopDepth == 1) x11::quitPosted = false;
+    --x11::loopDepth;
+}
+
+void TApplication::ProcessMessages() {
+    if (x11::display) x11::Pump(false, nullptr);
+}
+
+void PostQuitMessage(int) { x11::PostQuit(); }
+
+}  // namespace plat

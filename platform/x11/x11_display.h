@@ -1,0 +1,82 @@
+// X11 backend internals: the display connection, error trapping, atoms, our windows and the
+// message loop with its timer queue. Single-threaded, as the whole program.
+//
+// Supports: top-level and child windows, a poll()-based loop over the X connection, timers that
+// keep ticking inside nested loops, GLX surfaces. Does not support: several screens (the default
+// screen is used), input methods (keys map to virtual-key codes directly).
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+
+#include "platform/Form.h"
+#include "platform/Timer.h"
+#include "platform/WinTypes.h"
+
+namespace plat {
+
+struct TForm::Native {
+    Window window = 0;
+    Visual* visual = nullptr;  // nullptr: the screen's default visual
+    int depth = 0;
+    Colormap colormap = 0;
+    bool mapped = false;
+    bool focusOnMap = false;
+    bool paintPending = false;
+    long style = 0;
+    long exStyle = 0;
+    int disabledCount = 0;  // modal boxes owned by this window
+    // Double-click detection, as the system does it: the same button again within the time and distance.
+    unsigned lastPressButton = 0;
+    unsigned long lastPressTime = 0;
+    int lastPressX = 0, lastPressY = 0;
+    bool lastPressWasDouble = false;
+};
+
+namespace x11 {
+
+Display* GetDisplay();  // nullptr before Application->Initialize
+int Screen();
+Window Root();
+
+// Opens the connection; false (with a message on stderr) when there is no display.
+bool Open();
+
+double NowMs();
+
+Atom Intern(const char* name);
+
+// Runs `call` with X errors trapped instead of printed; returns the first error code (0: none).
+int TrapErrors(const std::function<void()>& call);
+
+// Windows of ours, by X id.
+void RegisterForm(Window window, TForm* form);
+void UnregisterForm(Window window);
+TForm* FormFor(Window window);
+void ForEachForm(const std::function<void(Window, TForm*)>& visit);
+inline TForm::Native* NativeOf(TForm* form) { return form->NativeData(); }
+
+// Windows that handle their own events (message boxes).
+void RegisterHandler(Window window, std::function<void(XEvent&)> handler);
+void UnregisterHandler(Window window);
+
+// Timer queue.
+void StartTimer(TTimer* timer, unsigned interval);
+void StopTimer(TTimer* timer);
+
+// Quit message.
+void PostQuit();
+
+// Translates one X event into window messages for `form` (x11_events.cpp).
+void DispatchFormEvent(TForm* form, XEvent& event);
+
+// Applies the cursor display counter to a window of ours.
+void ApplyCursor(Window window);
+
+// Input focus for a newly mapped top-level window (no window manager gives it otherwise).
+void FocusWindow(Window window);
+
+}  // namespace x11
+}  // namespace plat

@@ -1,0 +1,158 @@
+// X events to Win32-shaped window messages: the one way X input reaches a form's window procedure.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+#include "platform/x11/x11_display.h"
+
+namespace plat::x11 {
+
+namespace {
+
+const unsigned long kDoubleClickMs = 500;  // the system's default double-click time
+const int kDoubleClickSlop = 2;            // half of the system's 4-pixel double-click rectangle
+
+unsigned VirtualKey(KeySym key) {
+    if (key >= XK_a && key <= XK_z) return 'A' + static_cast<unsigned>(key - XK_a);
+    if (key >= XK_A && key <= XK_Z) return 'A' + static_cast<unsigned>(key - XK_A);
+    if (key >= XK_0 && key <= XK_9) return '0' + static_cast<unsigned>(key - XK_0);
+    if (key >= XK_F1 && key <= XK_F24) return VK_F1 + static_cast<unsigned>(key - XK_F1);
+    switch (key) {
+        case XK_Escape: return VK_ESCAPE;
+        case XK_Return: case XK_KP_Enter: return VK_RETURN;
+        case XK_space: return VK_SPACE;
+        case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
+        case XK_BackSpace: return VK_BACK;
+        case XK_Left: return VK_LEFT;
+        case XK_Right: return VK_RIGHT;
+        case XK_Up: return VK_UP;
+        case XK_Down: return VK_DOWN;
+        case XK_Home: return VK_HOME;
+        case XK_End: return VK_END;
+        case XK_Prior: return VK_PRIOR;
+        case XK_Next: return VK_NEXT;
+        case XK_Insert: return VK_INSERT;
+        case XK_Delete: return VK_DELETE;
+        case XK_Pause: return VK_PAUSE;
+        case XK_Caps_Lock: return VK_CAPITAL;
+        case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
+        case XK_Control_L: case XK_Control_R: return VK_CONTROL;
+        case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return VK_MENU;
+        default: return 0xFF;  // a key with no virtual-key code of its own
+    }
+}
+
+WPARAM KeyState(unsigned state) {
+    WPARAM flags = 0;
+    if (state & Button1Mask) flags |= MK_LBUTTON;
+    if (state & Button3Mask) flags |= MK_RBUTTON;
+    if (state & Button2Mask) flags |= MK_MBUTTON;
+    if (state & ShiftMask) flags |= MK_SHIFT;
+    if (state & ControlMask) flags |= MK_CONTROL;
+    return flags;
+}
+
+unsigned ButtonMask(unsigned button) {
+    switch (button) {
+        case Button1: return Button1Mask;
+        case Button2: return Button2Mask;
+        case Button3: return Button3Mask;
+        default: return 0;
+    }
+}
+
+// Client coordinates packed as the system packs them: 16 bits each, so positions left of or above
+// the window (reported during a drag) wrap around.
+LPARAM PackPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+bool InputAllowed(TForm::Native& n) { return n.disabledCount == 0 && !(n.style & WS_DISABLED); }
+
+void OnKey(TForm* form, XKeyEvent& event, bool down) {
+    KeySym key = XkbKeycodeToKeysym(event.display, static_cast<KeyCode>(event.keycode), 0, 0);
+    unsigned vk = VirtualKey(key);
+    // Alt, Alt combinations and F10 are system keys, as on Windows.
+    bool system = (event.state & Mod1Mask) || vk == VK_MENU || vk == VK_F10;
+    LPARAM lParam = 1 | (static_cast<LPARAM>((event.keycode - 8) & 0xFF) << 16);
+    if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
+    UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    form->WndProc(msg, vk, lParam);
+}
+
+void OnButton(TForm* form, TForm::Native& n, XButtonEvent& event, bool down) {
+    if (event.button == Button4 || event.button == Button5) {
+        if (!down) return;
+        short delta = event.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+        form->WndProc(WM_MOUSEWHEEL, MAKEWPARAM(KeyState(event.state), static_cast<WORD>(delta)),
+                      PackPoint(event.x_root, event.y_root));
+        return;
+    }
+    unsigned mask = ButtonMask(event.button);
+    if (!mask) return;
+    unsigned stateAfter = down ? (event.state | mask) : (event.state & ~mask);
+    WPARAM keys = KeyState(stateAfter);
+    LPARAM point = PackPoint(event.x, event.y);
+    UINT downMsg = event.button == Button1 ? WM_LBUTTONDOWN : event.button == Button3 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+    if (!down) {
+        form->WndProc(downMsg + 1, keys, point);  // the ...UP message follows its ...DOWN
+        return;
+    }
+    bool isDouble = !n.lastPressWasDouble && n.lastPressButton == event.button &&
+                    event.time - n.lastPressTime <= kDoubleClickMs &&
+                    std::abs(event.x - n.lastPressX) <= kDoubleClickSlop &&
+                    std::abs(event.y - n.lastPressY) <= kDoubleClickSlop;
+    n.lastPressButton = event.button;
+    n.lastPressTime = event.time;
+    n.lastPressX = event.x;
+    n.lastPressY = event.y;
+    n.lastPressWasDouble = isDouble;
+    form->WndProc(isDouble ? downMsg + 2 : downMsg, keys, point);  // ...DBLCLK is ...DOWN + 2
+}
+
+}  // namespace
+
+void DispatchFormEvent(TForm* form, XEvent& event) {
+    TForm::Native& n = *NativeOf(form);
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0) n.paintPending = true;
+            break;
+        case ConfigureNotify: {
+            XConfigureEvent& c = event.xconfigure;
+            form->NativeGeometryChanged(c.x, c.y, c.width, c.height);
+            break;
+        }
+        case MapNotify:
+            if (n.focusOnMap) FocusWindow(n.window);
+            n.focusOnMap = false;
+            n.paintPending = true;
+            break;
+        case DestroyNotify:
+            // Destroyed from outside (a host destroying its preview area destroys our child too).
+            UnregisterForm(n.window);
+            n.window = 0;
+            n.mapped = false;
+            form->WndProc(WM_DESTROY, 0, 0);
+            break;
+        case ClientMessage:
+            if (static_cast<Atom>(event.xclient.data.l[0]) == Intern("WM_DELETE_WINDOW"))
+                form->WndProc(WM_CLOSE, 0, 0);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            if (InputAllowed(n)) OnKey(form, event.xkey, event.type == KeyPress);
+            break;
+        case ButtonPress:
+        case ButtonRelease:
+            if (InputAllowed(n)) OnButton(form, n, event.xbutton, event.type == ButtonPress);
+            break;
+        case MotionNotify:
+            if (InputAllowed(n))
+                form->WndProc(WM_MOUSEMOVE, KeyState(event.xmotion.state), PackPoint(event.xmotion.x, event.xmotion.y));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace plat::x11

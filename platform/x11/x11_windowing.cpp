@@ -1,0 +1,206 @@
+// Cursor counter, window styles, re-parenting and screen size on X11.
+//
+// Styles: our own windows keep a Win32 style word; WS_DISABLED stops them taking input (X then
+// hands clicks and keys to the parent). Foreign windows report WS_VISIBLE when mapped and
+// WS_CHILD when their parent is not the root; writing a foreign window's style is ignored.
+// WS_EX_TOPMOST becomes _NET_WM_STATE_ABOVE.
+#include <X11/Xatom.h>
+
+#include <map>
+
+#include "platform/Application.h"
+#include "platform/Timer.h"
+#include "platform/Windowing.h"
+#include "platform/x11/x11_display.h"
+
+namespace plat {
+
+namespace {
+
+int cursorCount = 0;
+Cursor blankCursor = 0;
+
+struct Styles {
+    long style = 0;
+    long exStyle = 0;
+};
+// Windows of ours that are not forms (the application's hidden window).
+std::map<Window, Styles> otherStyles;
+Window applicationWindow = 0;
+
+Cursor BlankCursor(Display* d) {
+    if (!blankCursor) {
+        char empty[1] = {0};
+        Pixmap pixmap = XCreateBitmapFromData(d, x11::Root(), empty, 1, 1);
+        XColor black{};
+        blankCursor = XCreatePixmapCursor(d, pixmap, pixmap, &black, &black, 0, 0);
+        XFreePixmap(d, pixmap);
+    }
+    return blankCursor;
+}
+
+bool ForeignAttributes(WindowHandle window, XWindowAttributes& attributes) {
+    Display* d = x11::GetDisplay();
+    if (!d || !window) return false;
+    Status ok = 0;
+    int error = x11::TrapErrors([&] { ok = XGetWindowAttributes(d, static_cast<Window>(window), &attributes); });
+    return error == 0 && ok;
+}
+
+void ApplyTopmost(Window window, bool topmost) {
+    Display* d = x11::GetDisplay();
+    Atom above = x11::Intern("_NET_WM_STATE_ABOVE");
+    if (topmost)
+        XChangeProperty(d, window, x11::Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&above), 1);
+    else
+        XDeleteProperty(d, window, x11::Intern("_NET_WM_STATE"));
+}
+
+}  // namespace
+
+namespace x11 {
+
+void ApplyCursor(Window window) {
+    Display* d = GetDisplay();
+    if (!d || !window) return;
+    if (cursorCount < 0)
+        XDefineCursor(d, window, BlankCursor(d));
+    else
+        XUndefineCursor(d, window);
+}
+
+void FocusWindow(Window window) {
+    Display* d = GetDisplay();
+    TrapErrors([&] { XSetInputFocus(d, window, RevertToParent, CurrentTime); });
+}
+
+}  // namespace x11
+
+int ShowCursor(bool show) {
+    cursorCount += show ? 1 : -1;
+    if (x11::GetDisplay()) {
+        // The system cursor is global: every window of ours shows the same state.
+        x11::ForEachForm([](Window window, TForm*) { x11::ApplyCursor(window); });
+        XFlush(x11::GetDisplay());
+    }
+    return cursorCount;
+}
+
+long GetWindowLong(WindowHandle window, int index) {
+    if (TForm* form = x11::FormFor(static_cast<Window>(window))) {
+        TForm::Native* n = x11::NativeOf(form);
+        return index == GWL_STYLE ? n->style : index == GWL_EXSTYLE ? n->exStyle : 0;
+    }
+    auto other = otherStyles.find(static_cast<Window>(window));
+    if (other != otherStyles.end()) return index == GWL_STYLE ? other->second.style : other->second.exStyle;
+
+    XWindowAttributes attributes{};
+    if (!ForeignAttributes(window, attributes)) return 0;
+    if (index == GWL_EXSTYLE) return 0;
+    if (index != GWL_STYLE) return 0;
+    long style = attributes.map_state == IsUnmapped ? 0 : WS_VISIBLE;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x11::GetDisplay(), static_cast<Window>(window), &root, &parent, &children, &count)) {
+        if (children) XFree(children);
+        if (parent != root) style |= WS_CHILD;
+    }
+    return style;
+}
+
+long SetWindowLong(WindowHandle window, int index, long value) {
+    Display* d = x11::GetDisplay();
+    if (TForm* form = x11::FormFor(static_cast<Window>(window))) {
+        TForm::Native* n = x11::NativeOf(form);
+        long& slot = index == GWL_STYLE ? n->style : n->exStyle;
+        long previous = slot;
+        slot = value;
+        if (index == GWL_STYLE) {
+            long input = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+            long always = ExposureMask | StructureNotifyMask | FocusChangeMask;
+            XSelectInput(d, n->window, always | ((value & WS_DISABLED) ? 0 : input));
+        } else {
+            ApplyTopmost(n->window, value & WS_EX_TOPMOST);
+        }
+        return previous;
+    }
+    auto other = otherStyles.find(static_cast<Window>(window));
+    if (other != otherStyles.end()) {
+        long& slot = index == GWL_STYLE ? other->second.style : other->second.exStyle;
+        long previous = slot;
+        slot = value;
+        if (index == GWL_EXSTYLE) ApplyTopmost(other->first, value & WS_EX_TOPMOST);
+        return previous;
+    }
+    return GetWindowLong(window, index);  // a foreign window keeps its own styles
+}
+
+WindowHandle SetParent(WindowHandle child, WindowHandle newParent) {
+    Display* d = x11::GetDisplay();
+    if (!d) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    WindowHandle previous = 0;
+    int error = x11::TrapErrors([&] {
+        if (XQueryTree(d, static_cast<Window>(child), &root, &parent, &children, &count)) {
+            if (children) XFree(children);
+            previous = parent;
+        }
+    });
+    if (error || !previous) return 0;
+    Window target = newParent ? static_cast<Window>(newParent) : x11::Root();
+    int left = 0, top = 0;
+    if (TForm* form = x11::FormFor(static_cast<Window>(child))) {
+        left = form->Left();
+        top = form->Top();
+    }
+    error = x11::TrapErrors([&] { XReparentWindow(d, static_cast<Window>(child), target, left, top); });
+    return error ? 0 : previous;
+}
+
+bool GetWindowRect(WindowHandle window, RECT* rect) {
+    XWindowAttributes attributes{};
+    if (!ForeignAttributes(window, attributes)) return false;
+    Display* d = x11::GetDisplay();
+    int x = 0, y = 0;
+    Window ignored = 0;
+    x11::TrapErrors([&] { XTranslateCoordinates(d, static_cast<Window>(window), x11::Root(), 0, 0, &x, &y, &ignored); });
+    rect->left = x;
+    rect->top = y;
+    rect->right = x + attributes.width;
+    rect->bottom = y + attributes.height;
+    return true;
+}
+
+bool IsWindow(WindowHandle window) {
+    XWindowAttributes attributes{};
+    return ForeignAttributes(window, attributes);
+}
+
+int ScreenWidth() {
+    Display* d = x11::GetDisplay();
+    return d ? DisplayWidth(d, x11::Screen()) : 0;
+}
+
+int ScreenHeight() {
+    Display* d = x11::GetDisplay();
+    return d ? DisplayHeight(d, x11::Screen()) : 0;
+}
+
+WindowHandle TApplication::Handle() {
+    Display* d = x11::GetDisplay();
+    if (!d) return 0;
+    if (!applicationWindow) {
+        XSetWindowAttributes attributes{};
+        applicationWindow = XCreateWindow(d, x11::Root(), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+        otherStyles[applicationWindow] = Styles{};
+    }
+    return applicationWindow;
+}
+
+void TTimer::NativeStart() { x11::StartTimer(this, interval_); }
+
+void TTimer::NativeStop() { x11::StopTimer(this); }
+
+}  // namespace plat
