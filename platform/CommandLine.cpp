@@ -8,17 +8,20 @@
 //
 // Linux: the shell (or whoever calls exec) has already split the command line and removed its
 // quotes, so argv[1], argv[2], ... become ParamStr(1), ParamStr(2), ... byte for byte. Nothing
-// is split or unquoted a second time. ParamCount() is argc (parameter 0 included).
+// is split or unquoted a second time. ParamCount() is argc (parameter 0 included; at least 1).
 //
-//   lumiko /s          ParamStr(1) = "/s"      start the saver
-//   lumiko /S          ParamStr(1) = "/S"      start the saver (case does not matter)
-//   lumiko /scr        ParamStr(1) = "/scr"    start the saver (what follows "/s" does not matter)
-//   lumiko /s:123      ParamStr(1) = "/s:123"  start the saver
-//   lumiko "/s"        ParamStr(1) = "/s"      the shell removed the quotes: the same as /s
-//   lumiko /c:1234     ParamStr(1) = "/c:1234" the settings window
-//   lumiko /a          ParamStr(1) = "/a"      neither saver nor settings
-//   lumiko -s          ParamStr(1) = "-s"      neither: only the slash form is a switch
-//   lumiko             ParamCount() = 1, ParamStr(1) = ""
+// The start-up code looks at the first two characters of ParamStr(1), lower-cased:
+//
+//   lumiko /s          ParamStr(1) = "/s"        the saver
+//   lumiko /S          ParamStr(1) = "/S"        the saver (case does not matter)
+//   lumiko /scr        ParamStr(1) = "/scr"      the saver (what follows "/s" does not matter)
+//   lumiko /s:123      ParamStr(1) = "/s:123"    the saver
+//   lumiko "/s"        ParamStr(1) = "/s"        the shell removed the quotes: the same as /s
+//   lumiko /c:1234     ParamStr(1) = "/c:1234"   the settings (version) message
+//   lumiko /p 1234     ParamStr(1) = "/p", ParamStr(2) = "1234"   the preview in window 1234
+//   lumiko /a          ParamStr(1) = "/a"        nothing
+//   lumiko -s          ParamStr(1) = "-s"        nothing: only the slash form is a switch
+//   lumiko             ParamCount() = 1          the settings (version) message
 //
 // Windows: the process command line (GetCommandLineW, converted to Windows-1250 with '?' for
 // characters the code page lacks) is split the way the classic runtime splits it, and argv is
