@@ -1,0 +1,18 @@
+#include "platform/VersionFile.h"
+
+#include "platform/ElfVersion.h"
+#include "platform/PeVersion.h"
+
+namespace plat {
+
+std::vector<std::uint8_t> FindVersionBlock(const ByteSource& source) {
+    std::vector<std::uint8_t> block = FindPeVersionBlock(source);
+    if (block.empty()) block = FindElfVersionBlock(source);
+    return block;
+}
+
+std::vector<std::uint8_t> ReadVersionBlock(const AnsiString& fileName) {
+    return FindVersionBlock(FileByteSource(fileName));
+}
+
+}  // namespace plat
