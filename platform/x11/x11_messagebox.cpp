@@ -34,7 +34,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 struct Box {
-    Display* d;
+    Display* d = nullptr;
     Window window = 0;
     XftFont* font = nullptr;
     XftDraw* draw = nullptr;
@@ -167,7 +167,8 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
         std::fprintf(stderr, "%s: %s\n", Cp1250ToUtf8(caption).c_str(), Cp1250ToUtf8(text).c_str());
         return IDOK;
     }
-    Box box{d};
+    Box box;
+    box.d = d;
     box.flags = flags;
     for (auto& line : Lines(text)) box.lines.push_back(Cp1250ToUtf8(line));
     box.font = XftFontOpenName(d, x11::Screen(), "DejaVu Sans-10");

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Quick start: set up, build and run the saver. On a display it runs there (any key but F1 ends it);
+# without one it runs on a virtual X server for 12 seconds and saves a screenshot.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+source "$root/scripts/xvfb.sh"
+lumiko="${BUILD_DIR:-$root/build}/app/lumiko"
+
+if display_works; then
+  exec "$lumiko" /s
+fi
+
+start_virtual_display 1280x720x24
+mkdir -p "$root/out"
+shot="$root/out/lumiko-saver.png"
+"$lumiko" /s &
+pid=$!
+sleep 12  # the lights take about ten seconds to fade in
+xwd -root -silent | convert xwd:- "$shot"
+xdotool key Escape
+wait $pid
+echo "No display: ran the saver on a virtual X server; screenshot saved to $shot"

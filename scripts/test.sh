@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: unit, display (real Xvfb + Mesa), end to end, and short
+# fuzz runs. Starts a virtual X server when there is no display. Fails when any test fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+
+build=${BUILD_DIR:-$root/build}
+fuzz_build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DLUMIKO_FUZZ=ON -DLUMIKO_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+  "-DCMAKE_C_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null
+cmake --build "$fuzz_build" -j"$(nproc)" --target all
+
+source "$root/scripts/xvfb.sh"
+# Tests get a display of their own, so nothing on the user's screen is disturbed.
+start_virtual_display 1920x1080x24
+
+status=0
+ctest --test-dir "$build" --output-on-failure -j1 || status=1
+ctest --test-dir "$fuzz_build" --output-on-failure -j1 || status=1
+exit $status

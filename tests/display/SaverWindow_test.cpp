@@ -1,0 +1,467 @@
+// The saver window on a real X server with a real Mesa context: GL state read back, pixels read
+// back, and the window's state machine (spin, damping, fade, cursor).
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <future>
+#include <limits>
+#include <sstream>
+
+#include "platform/Application.h"
+#include "platform/GlSurface.h"
+#include "platform/Resources.h"
+#include "platform/Windowing.h"
+#include "saver/fOknoWygaszacza.h"
+#include "support/TestSupport.h"
+
+#ifndef GL_LIGHT_MODEL_COLOR_CONTROL
+#define GL_LIGHT_MODEL_COLOR_CONTROL 0x81F8
+#define GL_SINGLE_COLOR 0x81F9
+#endif
+
+namespace {
+
+using testsupport::Rgb;
+
+class SaverWindow : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::EnsureApplication(); }
+    void TearDown() override {
+        Close();
+        for (auto& name : overridden_) plat::OverrideResourceForTesting(name, "");
+    }
+
+    TForm1* Open() {
+        form_ = new TForm1(nullptr);
+        form_->Create();
+        form_->Show();
+        // Let the window map and settle before reading the screen.
+        for (int i = 0; i < 20; ++i) {
+            plat::Application->ProcessMessages();
+            testsupport::SleepMs(10);
+        }
+        return form_;
+    }
+
+    void Close() {
+        if (!form_) return;
+        form_->Destroy();
+        delete form_;
+        form_ = nullptr;
+        plat::Application->ProcessMessages();
+    }
+
+    void OverridePicture(const std::string& name, const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        ASSERT_FALSE(bytes.str().empty()) << path;
+        plat::OverrideResourceForTesting(name, bytes.str());
+        overridden_.push_back(name);
+    }
+
+    void FadeIn() {
+        for (int i = 0; i < 101; ++i) form_->Timer1Timer(form_->Timer1);
+    }
+
+    // What the window shows now (front buffer after the last swap).
+    Rgb ScreenAt(int x, int y) {
+        glFinish();
+        return testsupport::PixelAt(x, y);
+    }
+
+    TForm1* form_ = nullptr;
+    std::vector<std::string> overridden_;
+};
+
+std::string Fixture(const char* name) { return std::string(LUMIKO_SOURCE_DIR) + "/tests/fixtures/" + name; }
+
+TEST_F(SaverWindow, CoversTheScreenWithADoubleBufferedDepthContext) {
+    TForm1* form = Open();
+    EXPECT_EQ(form->ClientWidth(), plat::ScreenWidth());
+    EXPECT_EQ(form->ClientHeight(), plat::ScreenHeight());
+    testsupport::Geometry g = testsupport::RootGeometry(form->Handle());
+    EXPECT_EQ(g.x, 0);
+    EXPECT_EQ(g.y, 0);
+    EXPECT_EQ(g.width, plat::ScreenWidth());
+    GLint depthBits = 0;
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    EXPECT_GE(depthBits, 16);
+    EXPECT_TRUE(doubleBuffered);
+    EXPECT_EQ(form->Caption().rfind("OpenGL ", 0), 0u) << form->Caption();
+    EXPECT_GT(form->Caption().size(), 7u);
+    EXPECT_TRUE(form->FullScreen);
+    EXPECT_TRUE(form->IgnoreMouse);
+    EXPECT_FALSE(form->BorderIcons() & plat::biMaximize);
+}
+
+TEST_F(SaverWindow, StartsDarkSpinningWithTheDefaults) {
+    TForm1* form = Open();
+    EXPECT_EQ(form->Brightness, 0.0f);
+    EXPECT_EQ(form->NatezenieSwiatlaOtoczenia(), 0.0f);
+    EXPECT_EQ(form->SpinPhi, 10.0f);
+    EXPECT_EQ(form->SpinTheta, 1.0f);
+    EXPECT_TRUE(form->SpinTimer->Enabled());
+    EXPECT_EQ(form->SpinTimer->Interval(), 10u);
+    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_EQ(form->Timer1->Interval(), 100u);
+    EXPECT_EQ(form->R, 10.0f);
+    EXPECT_EQ(form->KolorNieruchomegoPokoju(), 0x801919u);
+    EXPECT_TRUE(form->SwobodneObrotyMozliwe());
+    EXPECT_FALSE(form->NieruchomyPokoj());
+    EXPECT_FALSE(form->ShowDiagnostics);
+}
+
+TEST_F(SaverWindow, ProjectionFollowsTheClientAreaAndSurvivesZeroWidth) {
+    TForm1* form = Open();
+    form->ToggleFullScreen();  // restored and bordered, so the client size is ours to set
+    struct Case {
+        int width, height;
+        float yScale;  // 2 * near / (top - bottom)
+    } cases[] = {{400, 400, 3.0f}, {800, 600, 4.0f}};
+    for (const Case& c : cases) {
+        form->SetClientSize(c.width, c.height);
+        GLfloat m[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, m);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.width);
+        EXPECT_EQ(viewport[3], c.height);
+        EXPECT_NEAR(m[0], 3.0f, 1e-5);  // 2 * 0.3 / 0.2
+        EXPECT_NEAR(m[5], c.yScale, 1e-5);
+        EXPECT_NEAR(m[10], -(25 + 0.3) / (25 - 0.3), 1e-5);
+        EXPECT_NEAR(m[14], -2 * 25 * 0.3 / (25 - 0.3), 1e-5);
+    }
+    GLfloat before[16], after[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, before);
+    form->SetClientSize(0, 300);  // no width: no aspect ratio; the last projection stays
+    glGetFloatv(GL_PROJECTION_MATRIX, after);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(before[i], after[i]);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(SaverWindow, LightsAndMaterialsAfterAFrame) {
+    TForm1* form = Open();
+    FadeIn();
+    form->RenderFrame();
+    const float b = form->Brightness;
+    GLfloat v[4];
+    glGetLightfv(GL_LIGHT1, GL_POSITION, v);
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{2, 2, -2, 1}));
+    glGetLightfv(GL_LIGHT1, GL_DIFFUSE, v);
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{b, b, b, 1}));
+    glGetLightfv(GL_LIGHT1, GL_SPECULAR, v);
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{0, 0, 0, 1}));
+    glGetLightfv(GL_LIGHT2, GL_POSITION, v);
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{2, 2, -2, 1}));
+    glGetLightfv(GL_LIGHT2, GL_DIFFUSE, v);
+    EXPECT_NEAR(v[0], 0.3f * b, 1e-6);
+    glGetLightfv(GL_LIGHT2, GL_SPECULAR, v);
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{b, b, b, 1}));
+    glGetLightfv(GL_LIGHT2, GL_SPOT_CUTOFF, v);
+    EXPECT_EQ(v[0], 60.0f);
+    glGetLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, v);
+    EXPECT_EQ(std::vector<float>(v, v + 3), (std::vector<float>{0, 0, -1}));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+    EXPECT_TRUE(glIsEnabled(GL_AUTO_NORMAL));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v);
+    EXPECT_FLOAT_EQ(v[0], form->NatezenieSwiatlaOtoczenia());
+    GLint i = 0;
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &i);
+    EXPECT_EQ(i, GL_AMBIENT_AND_DIFFUSE);
+    glGetIntegerv(GL_FOG_MODE, &i);
+    EXPECT_EQ(i, GL_LINEAR);
+    glGetFloatv(GL_FOG_END, v);
+    EXPECT_EQ(v[0], 25.0f);
+    // After the cube the highlight is switched off again.
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, v);
+    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{0, 0, 0, 1}));
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, v);
+    EXPECT_EQ(v[0], 0.0f);
+    glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &i);
+    EXPECT_EQ(i, GL_SINGLE_COLOR);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(SaverWindow, TexturesAreMipmappedAt256) {
+    TForm1* form = Open();
+    for (GLuint name : form->TextureNames) {
+        ASSERT_TRUE(glIsTexture(name));
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLint width = 0, height = 0, format = 0, minFilter = 0, last = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 8, GL_TEXTURE_WIDTH, &last);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        EXPECT_EQ(width, 256);
+        EXPECT_EQ(height, 256);
+        EXPECT_EQ(last, 1);  // the whole chain down to 1 x 1
+        EXPECT_TRUE(format == 3 || format == GL_RGB || format == GL_RGB8) << format;
+        EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    }
+}
+
+TEST_F(SaverWindow, ClearColourComesFromKolorTla) {
+    TForm1* form = Open();
+    form->KolorTla(0xFF8000);  // red 0, green 128, blue 255
+    form->RenderFrame();
+    GLfloat c[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, c);
+    EXPECT_FLOAT_EQ(c[0], 0.0f);
+    EXPECT_FLOAT_EQ(c[1], 128 / 255.0f);
+    EXPECT_FLOAT_EQ(c[2], 1.0f);
+    EXPECT_FLOAT_EQ(c[3], 0.0f);
+    Rgb corner = ScreenAt(2, 2);
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_NEAR(corner.g, 128, 1);
+    EXPECT_EQ(corner.b, 255);
+}
+
+TEST_F(SaverWindow, FadedInCubeShowsPicturesOnBlack) {
+    TForm1* form = Open();
+    form->SpinTimer->SetEnabled(false);
+    Rgb darkCentre = ScreenAt(plat::ScreenWidth() / 2, plat::ScreenHeight() / 2);
+    FadeIn();
+    form->Phi = 30;
+    form->Theta = 20;
+    form->RenderFrame();
+    int cx = plat::ScreenWidth() / 2, cy = plat::ScreenHeight() / 2;
+    Rgb corner = ScreenAt(3, 3);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 0);
+    // The cube covers the middle of the screen and is lit now.
+    int lit = 0;
+    for (const Rgb& p : testsupport::GrabScreen(cx - 100, cy - 100, 200, 200)) lit += (p.r + p.g + p.b) > 30;
+    EXPECT_GT(lit, 200 * 200 * 9 / 10);
+    EXPECT_LE(darkCentre.r + darkCentre.g + darkCentre.b, 30) << "the cube starts nearly black";
+    if (::testing::Test::HasFailure()) testsupport::SaveScreenshot("/tmp/lumiko-faded-cube.png");
+}
+
+// Which picture a face shows, and that it reads upright and unmirrored from outside: with a
+// quadrant picture (red top-left, green top-right, blue bottom-left, white bottom-right) the face
+// turned towards the viewer shows red at its top left.
+TEST_F(SaverWindow, SideFacesShowTheirPicturesUprightAndUnmirrored) {
+    OverridePicture("Form1_Image1.jpg", Fixture("pictures/quadrants.jpg"));
+    OverridePicture("Form1_Image2.jpg", Fixture("pictures/quadrants.jpg"));
+    TForm1* form = Open();
+    form->SpinTimer->SetEnabled(false);
+    FadeIn();
+    int cx = plat::ScreenWidth() / 2, cy = plat::ScreenHeight() / 2;
+    int q = plat::ScreenHeight() / 10;  // well inside the face, which spans about a third of the height each way
+    for (float phi : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        SCOPED_TRACE(phi);
+        form->Phi = phi;
+        form->RenderFrame();
+        Rgb topLeft = ScreenAt(cx - q, cy - q), topRight = ScreenAt(cx + q, cy - q);
+        Rgb bottomLeft = ScreenAt(cx - q, cy + q), bottomRight = ScreenAt(cx + q, cy + q);
+        EXPECT_GT(topLeft.r, topLeft.g + 40);
+        EXPECT_GT(topLeft.r, topLeft.b + 40);
+        EXPECT_GT(topRight.g, topRight.r + 40);
+        EXPECT_GT(topRight.g, topRight.b + 40);
+        EXPECT_GT(bottomLeft.b, bottomLeft.r + 40);
+        EXPECT_GT(bottomLeft.b, bottomLeft.g + 40);
+        EXPECT_GT(std::min({bottomRight.r, bottomRight.g, bottomRight.b}), 60);
+    }
+}
+
+TEST_F(SaverWindow, UndecodablePictureDrawsItsFacesWhite) {
+    plat::OverrideResourceForTesting("Form1_Image1.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
+    overridden_.push_back("Form1_Image1.jpg");
+    TForm1* form = Open();
+    form->SpinTimer->SetEnabled(false);
+    FadeIn();
+    form->RenderFrame();  // Phi 0: the face z = +1, with picture 1, faces the viewer
+    glBindTexture(GL_TEXTURE_2D, form->TextureNames[0]);
+    GLint width = -1;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 0);
+    Rgb centre = ScreenAt(plat::ScreenWidth() / 2, plat::ScreenHeight() / 2);
+    EXPECT_NEAR(centre.r, centre.g, 8);
+    EXPECT_NEAR(centre.g, centre.b, 8);
+    EXPECT_GT(centre.r, 100);
+}
+
+TEST_F(SaverWindow, StationaryRoomStaysPutWhileTheCubeTurns) {
+    TForm1* form = Open();
+    form->SpinTimer->SetEnabled(false);
+    FadeIn();
+    form->NieruchomyPokoj(true);
+    form->SetKolorNieruchomegoPokoju(0x801919);
+    int wallX = plat::ScreenWidth() / 20, wallY = plat::ScreenHeight() / 2;
+    Rgb wall = ScreenAt(wallX, wallY);
+    Rgb centre = ScreenAt(plat::ScreenWidth() / 2, plat::ScreenHeight() / 2);
+    EXPECT_GT(wall.b, wall.r + 20);  // dark blue room colour under the lights
+    EXPECT_NEAR(wall.r, wall.g, 4);
+    form->Phi = 45;
+    form->Theta = 30;
+    form->RenderFrame();
+    Rgb wallAfter = ScreenAt(wallX, wallY);
+    Rgb centreAfter = ScreenAt(plat::ScreenWidth() / 2 + 150, plat::ScreenHeight() / 2);
+    EXPECT_EQ(wall.r, wallAfter.r);
+    EXPECT_EQ(wall.g, wallAfter.g);
+    EXPECT_EQ(wall.b, wallAfter.b);
+    (void)centre;
+    (void)centreAfter;
+}
+
+TEST_F(SaverWindow, DampingWorkedExampleHoldsToTheBit) {
+    TForm1* form = Open();
+    form->SpinTimer->SetEnabled(false);
+    form->Phi = 0;
+    form->Theta = 0;
+    form->SzybkoscWygaszaniaObrotow(50);
+    form->StartSpin(10, 1);
+    form->SpinTimerTimer(form->SpinTimer);
+    EXPECT_EQ(form->Phi, 1.0f);
+    EXPECT_EQ(form->Theta, 0.1f);
+    EXPECT_EQ(form->SpinPhi, 5.0f);
+    EXPECT_EQ(form->SpinTheta, 0.0f);
+    EXPECT_TRUE(form->SpinTimer->Enabled());
+    form->SpinTimerTimer(form->SpinTimer);
+    EXPECT_EQ(form->Phi, 1.5f);
+    EXPECT_EQ(form->Theta, 0.1f);
+    EXPECT_EQ(form->SpinPhi, 0.0f);
+    EXPECT_EQ(form->SpinTheta, 0.0f);
+    EXPECT_FALSE(form->SpinTimer->Enabled());
+}
+
+TEST_F(SaverWindow, SpinWithoutDampingNeverStopsAndNegativeDampingActsAsPositive) {
+    TForm1* form = Open();
+    form->SpinTimer->SetEnabled(false);
+    form->StartSpin(10, 1);
+    for (int i = 0; i < 3; ++i) form->SpinTimerTimer(form->SpinTimer);
+    EXPECT_EQ(form->SpinPhi, 10.0f);
+    EXPECT_TRUE(form->SpinTimer->Enabled());
+    EXPECT_NEAR(form->Phi, 3.0f, 1e-5);
+    form->SzybkoscWygaszaniaObrotow(-3);
+    form->SpinTimerTimer(form->SpinTimer);
+    EXPECT_EQ(form->SzybkoscWygaszaniaObrotow(), 3.0f);
+    EXPECT_FLOAT_EQ(form->SpinPhi, 9.7f);
+}
+
+TEST_F(SaverWindow, AmbientLevelIsClamped) {
+    TForm1* form = Open();
+    struct {
+        float in, out;
+    } cases[] = {{-0.5f, 0}, {1.5f, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}, {0.25f, 0.25f}};
+    for (auto c : cases) {
+        form->SetNatezenieSwiatlaOtoczenia(c.in);
+        EXPECT_EQ(form->NatezenieSwiatlaOtoczenia(), c.out) << c.in;
+        GLfloat ambient[4];
+        glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        EXPECT_EQ(ambient[0], c.out);
+    }
+    form->ShowDiagnostics = true;
+    form->SetNatezenieSwiatlaOtoczenia(0.505f);
+    EXPECT_EQ(form->Caption(), "Natezenie oswietlenia otoczenia: 50%");
+    form->StartSpin(2.5f, 0);
+    form->SpinTimerTimer(form->SpinTimer);
+    EXPECT_EQ(form->Caption(), "Szybkosc obrotow: Phi=2.5, Theta=0");
+}
+
+TEST_F(SaverWindow, FadeStopsForGoodOnThe101stTick) {
+    TForm1* form = Open();
+    form->Timer1Timer(form->Timer1);
+    EXPECT_FLOAT_EQ(form->Brightness, 0.01f);
+    EXPECT_FLOAT_EQ(form->NatezenieSwiatlaOtoczenia(), 0.005f);
+    int ticks = 1;
+    while (form->Timer1->Enabled() && ticks < 1000) {
+        form->Timer1Timer(form->Timer1);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 101);
+    EXPECT_GE(form->Brightness, 1.0f);
+    EXPECT_NEAR(form->Brightness, 1.01f, 0.001f);
+    EXPECT_NEAR(form->NatezenieSwiatlaOtoczenia(), 0.505f, 0.001f);
+}
+
+TEST_F(SaverWindow, CursorHiddenWhileRunningAndShownAfterClose) {
+    int before = plat::ShowCursor(true) - 1;
+    plat::ShowCursor(false);
+    TForm1* form = Open();
+    int during = plat::ShowCursor(true) - 1;
+    plat::ShowCursor(false);
+    EXPECT_EQ(during, before - 1);
+    EXPECT_LT(during, 0);
+    plat::TCloseAction action = plat::caHide;
+    form->FormClose(form, action);
+    EXPECT_FALSE(glIsTexture(form->TextureNames[0]));
+    int after = plat::ShowCursor(true) - 1;
+    plat::ShowCursor(false);
+    EXPECT_EQ(after, before);
+}
+
+// The framework's constructor body calls SetUpLighting, which must already reach the derived
+// window's SetUpLights, before the derived constructor body runs.
+class ProbeWindow : public TGLForm {
+public:
+    ProbeWindow() : TGLForm(nullptr, nullptr) {}
+    void Create() override {
+        TGLForm::Create();
+        derivedBodyRan = true;
+    }
+    void SetUpLights() override {
+        calls.push_back(derivedBodyRan ? "after" : "during-base");
+    }
+    void DrawScene() override { ++scenes; }
+    bool derivedBodyRan = false;
+    std::vector<std::string> calls;
+    int scenes = 0;
+};
+
+TEST(GLFormConstruction, VirtualHooksReachTheDerivedWindowDuringTheBaseBody) {
+    testsupport::EnsureApplication();
+    ProbeWindow window;
+    window.Create();
+    ASSERT_FALSE(window.calls.empty());
+    EXPECT_EQ(window.calls.front(), "during-base");
+    window.RenderFrame();
+    EXPECT_EQ(window.calls.back(), "after");
+    EXPECT_EQ(window.scenes, 1);
+    window.Destroy();
+}
+
+// Each OpenGL start-up failure shows its Polish message with the title as caption, and
+// construction carries on to a window that can still be closed.
+TEST(GLFormConstruction, StartUpFailuresAreReportedAndConstructionGoesOn) {
+    testsupport::EnsureApplication();
+    struct Case {
+        const char* step;
+        const char* message;  // UTF-8
+    } cases[] = {
+        {"ChoosePixelFormat", "Nie udało się ustalić formatu pikseli"},
+        {"wglCreateContext", "Nie udało się pobrać uchwytu kontekstu grafiki"},
+        {"wglMakeCurrent", "Inicjacja grafiki OpenGL nie powiodła się"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        // Someone at the screen: read the box that opens and press Return.
+        auto reader = std::async(std::launch::async, [] {
+            Window box = testsupport::WaitForWindowByName("Wygaszacz ekranu Lumiko", 10000);
+            std::string text = box ? testsupport::Utf8Property(box, "LUMIKO_MESSAGE_TEXT") : "";
+            if (box) testsupport::Xdotool("key --window " + std::to_string(box) + " Return");
+            return text;
+        });
+        plat::FailNextForTesting(c.step);
+        ProbeWindow window;
+        window.Create();
+        EXPECT_EQ(reader.get(), c.message);
+        EXPECT_TRUE(window.derivedBodyRan);
+        window.RenderFrame();
+        window.Destroy();
+        plat::Application->ProcessMessages();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "support/TestSupport.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "platform/Application.h"
+
+extern char** environ;
+
+namespace testsupport {
+
+void EnsureApplication() {
+    static plat::TApplication* application = nullptr;
+    if (!application) {
+        application = new plat::TApplication;  // lives as long as the test program
+        application->Title = "Wygaszacz ekranu Lumiko";
+        application->Initialize();
+    }
+}
+
+Display* TestDisplay() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
+std::vector<Rgb> GrabScreen(int x, int y, int width, int height) {
+    Display* d = TestDisplay();
+    XSync(d, False);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, width, height, AllPlanes, ZPixmap);
+    std::vector<Rgb> pixels;
+    if (!image) return pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+            unsigned long p = XGetPixel(image, col, row);
+            pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                              static_cast<int>(p & 0xFF)});
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
+Rgb PixelAt(int x, int y) {
+    auto pixels = GrabScreen(x, y, 1, 1);
+    return pixels.empty() ? Rgb{-1, -1, -1} : pixels[0];
+}
+
+bool SaveScreenshot(const std::string& path) {
+    std::string command = "xwd -root -silent | convert xwd:- '" + path + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+Process::Process(const std::vector<std::string>& argv) {
+    char tmpl[] = "/tmp/lumiko-test-stderr-XXXXXX";
+    int fd = mkstemp(tmpl);
+    errPath_ = tmpl;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        pid_ = -1;
+        done_ = true;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(fd);
+}
+
+Process::~Process() {
+    if (!done_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        WaitFor(2000);
+    }
+    unlink(errPath_.c_str());
+}
+
+bool Process::WaitFor(int ms) {
+    if (done_) return true;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (true) {
+        int status = 0;
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            done_ = true;
+            if (WIFEXITED(status)) exitStatus = WEXITSTATUS(status);
+            if (WIFSIGNALED(status)) termSignal = WTERMSIG(status);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end) return false;
+        SleepMs(10);
+    }
+}
+
+bool Process::Running() { return !WaitFor(0); }
+
+std::string Process::Stderr() {
+    std::ifstream in(errPath_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+namespace {
+
+Window FindWindow(Window w, const std::function<bool(Window)>& match) {
+    Display* d = TestDisplay();
+    if (match(w)) return w;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindow(children[i], match);
+    if (children) XFree(children);
+    return found;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+Window WaitFor(const std::function<bool(Window)>& match, int ms) {
+    Display* d = TestDisplay();
+    auto old = XSetErrorHandler(IgnoreErrors);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Window found = 0;
+    do {
+        XSync(d, False);
+        found = FindWindow(DefaultRootWindow(d), match);
+        if (found) break;
+        SleepMs(20);
+    } while (std::chrono::steady_clock::now() < end);
+    XSetErrorHandler(old);
+    return found;
+}
+
+}  // namespace
+
+Window WaitForWindowByClass(const std::string& instance, int ms) {
+    return WaitFor(
+        [&](Window w) {
+            XClassHint hint{};
+            if (!XGetClassHint(TestDisplay(), w, &hint)) return false;
+            bool match = hint.res_name && instance == hint.res_name;
+            if (hint.res_name) XFree(hint.res_name);
+            if (hint.res_class) XFree(hint.res_class);
+            return match;
+        },
+        ms);
+}
+
+Window WaitForWindowByName(const std::string& utf8Name, int ms) {
+    return WaitFor([&](Window w) { return WindowName(w) == utf8Name; }, ms);
+}
+
+std::string Utf8Property(Window window, const char* name) {
+    Display* d = TestDisplay();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 1 << 16, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        value.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return value;
+}
+
+std::string WindowName(Window window) { return Utf8Property(window, "_NET_WM_NAME"); }
+
+Geometry RootGeometry(Window window) {
+    Display* d = TestDisplay();
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, window, &a)) return {0, 0, 0, 0};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+Window ParentOf(Window window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(TestDisplay(), window, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    return parent;
+}
+
+int Xdotool(const std::string& arguments) {
+    std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace testsupport

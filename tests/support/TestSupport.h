@@ -1,0 +1,63 @@
+// Helpers the display and end-to-end tests share: the application object on the test's X server,
+// screen grabs, child processes, window lookup and xdotool.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The application object, initialised once per test program on $DISPLAY.
+void EnsureApplication();
+Display* TestDisplay();  // a second connection of the test's own, for looking at windows
+
+struct Rgb {
+    int r, g, b;
+};
+// Pixels of the root window (what is on the screen), row-major, top-down.
+std::vector<Rgb> GrabScreen(int x, int y, int width, int height);
+Rgb PixelAt(int x, int y);
+// Saves the screen as a PNG (through xwd and convert); returns false when the tools are missing.
+bool SaveScreenshot(const std::string& path);
+
+// A child process with its standard error captured.
+class Process {
+public:
+    explicit Process(const std::vector<std::string>& argv);
+    ~Process();  // kills it if still running
+    // Waits up to `ms`; true when it ended (status in exitStatus, signal in termSignal).
+    bool WaitFor(int ms);
+    bool Running();
+    pid_t Pid() const { return pid_; }
+    int exitStatus = -1;
+    int termSignal = 0;
+    std::string Stderr();
+
+private:
+    pid_t pid_ = -1;
+    std::string errPath_;
+    bool done_ = false;
+};
+
+// Top-level and child windows whose WM_CLASS instance or whose name matches (first found, or 0);
+// polls up to `ms`.
+Window WaitForWindowByClass(const std::string& instance, int ms);
+Window WaitForWindowByName(const std::string& utf8Name, int ms);
+std::string WindowName(Window window);
+std::string Utf8Property(Window window, const char* name);
+struct Geometry {
+    int x, y, width, height;
+};
+Geometry RootGeometry(Window window);
+Window ParentOf(Window window);
+
+// Runs xdotool with the given arguments; returns its exit status.
+int Xdotool(const std::string& arguments);
+
+void SleepMs(int ms);
+
+}  // namespace testsupport
