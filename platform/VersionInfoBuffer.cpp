@@ -20,14 +20,16 @@ std::size_t VersionInfoBufferSize(std::size_t blockLength) {
 }
 
 std::vector<std::uint8_t> MakeVersionInfoBuffer(const std::vector<std::uint8_t>& block) {
-    if (block.empty()) return {};
-    std::vector<std::uint8_t> buffer(VersionInfoBufferSize(block.size()), 0);
-    std::memcpy(buffer.data(), block.data(), block.size());
-    const std::size_t ansi = Align4(block.size()) + sizeof kAnsiTag;
+    // Only the block's declared length is kept: that is all VerQueryValue will go by.
+    const std::size_t length = DeclaredVersionBlockLength(block.data(), block.size());
+    if (length == 0 || length > block.size()) return {};
+    std::vector<std::uint8_t> buffer(VersionInfoBufferSize(length), 0);
+    std::memcpy(buffer.data(), block.data(), length);
+    const std::size_t ansi = Align4(length) + sizeof kAnsiTag;
     std::memcpy(buffer.data() + ansi - sizeof kAnsiTag, kAnsiTag, sizeof kAnsiTag);
 
-    ForEachVersionText(block.data(), block.size(), [&](const VersionValue& value) {
-        const AnsiString text = VersionTextToAnsi(block.data(), block.size(), value);
+    ForEachVersionText(block.data(), length, [&](const VersionValue& value) {
+        const AnsiString text = VersionTextToAnsi(block.data(), length, value);
         const std::size_t at = ansi + value.offset / 2;
         // Always true for a value inside the block; checked so a broken one cannot write past.
         if (at + text.size() < buffer.size()) std::memcpy(buffer.data() + at, text.data(), text.size());

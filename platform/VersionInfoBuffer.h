@@ -20,7 +20,8 @@ namespace plat {
 
 std::size_t VersionInfoBufferSize(std::size_t blockLength);
 
-// The buffer for a raw block (exactly its declared length); empty for an empty block.
+// The buffer for a raw block, of which only its declared length counts; empty when the block
+// is shorter than a node header or than its declared length.
 std::vector<std::uint8_t> MakeVersionInfoBuffer(const std::vector<std::uint8_t>& block);
 
 // VerQueryValue on such a buffer: binary values point into the block, text values into the
