@@ -38,7 +38,7 @@ public:
     // Dispatches messages until `done` returns true or a quit message arrives (nested loops of
     // modal boxes). The outermost loop takes the quit message; nested loops leave it for it.
     void RunUntil(const std::function<bool()>& done);
-    // Handles what is waiting now, without blocking.
+    // Handles what is waiting now, without blocking; outside a loop it also takes a pending quit message.
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return terminated_; }

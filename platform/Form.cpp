@@ -112,6 +112,11 @@ void TForm::LoadFormDescription() {
         }
     }
 
+    normalLeft_ = left_;
+    normalTop_ = top_;
+    normalWidth_ = clientWidth_;
+    normalHeight_ = clientHeight_;
+
     for (const FormObject& child : description.children) {
         TComponent* component = nullptr;
         if (child.className == "TImage") {
@@ -197,18 +202,21 @@ void TForm::SetColor(TColor color) {
     if (HandleAllocated()) NativeInvalidate();
 }
 
-void TForm::SetClientSize(int width, int height) {
-    clientWidth_ = width;
-    clientHeight_ = height;
-    if (HandleAllocated()) NativeApplyFrame();
-}
+void TForm::SetClientSize(int width, int height) { SetBounds(normalLeft_, normalTop_, width, height); }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    left_ = left;
-    top_ = top;
-    clientWidth_ = width;
-    clientHeight_ = height;
-    if (HandleAllocated()) NativeApplyFrame();
+    normalLeft_ = left;
+    normalTop_ = top;
+    normalWidth_ = width;
+    normalHeight_ = height;
+    if (HandleAllocated()) {
+        NativeApplyFrame();  // the window reports its new geometry back
+    } else {
+        left_ = left;
+        top_ = top;
+        clientWidth_ = width;
+        clientHeight_ = height;
+    }
 }
 
 WindowHandle TForm::Handle() {

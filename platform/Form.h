@@ -117,7 +117,9 @@ private:
     TWindowState windowState_ = wsNormal;
     TFormStyle formStyle_ = fsNormal;
     TColor color_ = 0x00F0F0F0;
+    // Where the window is now, and where it goes when it is neither maximised nor minimised.
     int left_ = 0, top_ = 0, clientWidth_ = 320, clientHeight_ = 240;
+    int normalLeft_ = 0, normalTop_ = 0, normalWidth_ = 320, normalHeight_ = 240;
     bool visible_ = false;
     std::vector<TImage*> images_;
     std::map<std::string, std::function<void(TComponent*)>> fields_;

@@ -221,6 +221,8 @@ void TApplication::RunUntil(const std::function<bool()>& done) {
 
 void TApplication::ProcessMessages() {
     if (x11::display) x11::Pump(false, nullptr);
+    // Outside any loop the quit message is taken here, as a peek would take it.
+    if (x11::loopDepth == 0) x11::quitPosted = false;
 }
 
 void PostQuitMessage(int) { x11::PostQuit(); }

@@ -72,9 +72,9 @@ void TForm::NativeCreate() {
         attributes.background_pixel = PixelFor(color_, visual);
         mask |= CWBackPixel;
     }
-    int width = clientWidth_ > 0 ? clientWidth_ : 1;
-    int height = clientHeight_ > 0 ? clientHeight_ : 1;
-    n.window = XCreateWindow(d, x11::Root(), left_, top_, width, height, 0, depth, InputOutput, visual, mask,
+    int width = normalWidth_ > 0 ? normalWidth_ : 1;
+    int height = normalHeight_ > 0 ? normalHeight_ : 1;
+    n.window = XCreateWindow(d, x11::Root(), normalLeft_, normalTop_, width, height, 0, depth, InputOutput, visual, mask,
                              &attributes);
     n.mapped = false;
     x11::RegisterForm(n.window, this);
@@ -142,7 +142,7 @@ void TForm::NativeApplyFrame() {
     }
 
     // A maximise hint alone does nothing on a bare X server: size the window to the screen too.
-    int left = left_, top = top_, width = clientWidth_, height = clientHeight_;
+    int left = normalLeft_, top = normalTop_, width = normalWidth_, height = normalHeight_;
     if (windowState_ == wsMaximized && !child) {
         left = 0;
         top = 0;

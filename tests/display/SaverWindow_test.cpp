@@ -34,9 +34,14 @@ protected:
         for (auto& name : overridden_) plat::OverrideResourceForTesting(name, "");
     }
 
-    TForm1* Open() {
+    // Creates and shows the saver window. Unless `live`, its timers are then stopped: the test
+    // drives the ticks itself, so the state does not depend on how fast the machine is.
+    TForm1* Open(bool live = false) {
         form_ = new TForm1(nullptr);
         form_->Create();
+        if (live) return form_;
+        form_->SpinTimer->SetEnabled(false);
+        form_->Timer1->SetEnabled(false);
         form_->Show();
         // Let the window map and settle before reading the screen.
         for (int i = 0; i < 20; ++i) {
@@ -101,7 +106,7 @@ TEST_F(SaverWindow, CoversTheScreenWithADoubleBufferedDepthContext) {
 }
 
 TEST_F(SaverWindow, StartsDarkSpinningWithTheDefaults) {
-    TForm1* form = Open();
+    TForm1* form = Open(/*live=*/true);
     EXPECT_EQ(form->Brightness, 0.0f);
     EXPECT_EQ(form->NatezenieSwiatlaOtoczenia(), 0.0f);
     EXPECT_EQ(form->SpinPhi, 10.0f);
@@ -231,7 +236,6 @@ TEST_F(SaverWindow, ClearColourComesFromKolorTla) {
 
 TEST_F(SaverWindow, FadedInCubeShowsPicturesOnBlack) {
     TForm1* form = Open();
-    form->SpinTimer->SetEnabled(false);
     Rgb darkCentre = ScreenAt(plat::ScreenWidth() / 2, plat::ScreenHeight() / 2);
     FadeIn();
     form->Phi = 30;
@@ -255,7 +259,6 @@ TEST_F(SaverWindow, SideFacesShowTheirPicturesUprightAndUnmirrored) {
     OverridePicture("Form1_Image1.jpg", Fixture("pictures/quadrants.jpg"));
     OverridePicture("Form1_Image2.jpg", Fixture("pictures/quadrants.jpg"));
     TForm1* form = Open();
-    form->SpinTimer->SetEnabled(false);
     FadeIn();
     int cx = plat::ScreenWidth() / 2, cy = plat::ScreenHeight() / 2;
     int q = plat::ScreenHeight() / 10;  // well inside the face, which spans about a third of the height each way
@@ -279,7 +282,6 @@ TEST_F(SaverWindow, UndecodablePictureDrawsItsFacesWhite) {
     plat::OverrideResourceForTesting("Form1_Image1.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
     overridden_.push_back("Form1_Image1.jpg");
     TForm1* form = Open();
-    form->SpinTimer->SetEnabled(false);
     FadeIn();
     form->RenderFrame();  // Phi 0: the face z = +1, with picture 1, faces the viewer
     glBindTexture(GL_TEXTURE_2D, form->TextureNames[0]);
@@ -294,7 +296,6 @@ TEST_F(SaverWindow, UndecodablePictureDrawsItsFacesWhite) {
 
 TEST_F(SaverWindow, StationaryRoomStaysPutWhileTheCubeTurns) {
     TForm1* form = Open();
-    form->SpinTimer->SetEnabled(false);
     FadeIn();
     form->NieruchomyPokoj(true);
     form->SetKolorNieruchomegoPokoju(0x801919);
@@ -317,7 +318,6 @@ TEST_F(SaverWindow, StationaryRoomStaysPutWhileTheCubeTurns) {
 
 TEST_F(SaverWindow, DampingWorkedExampleHoldsToTheBit) {
     TForm1* form = Open();
-    form->SpinTimer->SetEnabled(false);
     form->Phi = 0;
     form->Theta = 0;
     form->SzybkoscWygaszaniaObrotow(50);
@@ -338,7 +338,7 @@ TEST_F(SaverWindow, DampingWorkedExampleHoldsToTheBit) {
 
 TEST_F(SaverWindow, SpinWithoutDampingNeverStopsAndNegativeDampingActsAsPositive) {
     TForm1* form = Open();
-    form->SpinTimer->SetEnabled(false);
+    form->Phi = 0;
     form->StartSpin(10, 1);
     for (int i = 0; i < 3; ++i) form->SpinTimerTimer(form->SpinTimer);
     EXPECT_EQ(form->SpinPhi, 10.0f);
@@ -372,6 +372,7 @@ TEST_F(SaverWindow, AmbientLevelIsClamped) {
 
 TEST_F(SaverWindow, FadeStopsForGoodOnThe101stTick) {
     TForm1* form = Open();
+    form->Timer1->SetEnabled(true);
     form->Timer1Timer(form->Timer1);
     EXPECT_FLOAT_EQ(form->Brightness, 0.01f);
     EXPECT_FLOAT_EQ(form->NatezenieSwiatlaOtoczenia(), 0.005f);
@@ -430,33 +431,44 @@ TEST(GLFormConstruction, VirtualHooksReachTheDerivedWindowDuringTheBaseBody) {
     EXPECT_EQ(window.calls.back(), "after");
     EXPECT_EQ(window.scenes, 1);
     window.Destroy();
+    plat::Application->ProcessMessages();  // takes the quit message the window posted
 }
 
 // Each OpenGL start-up failure shows its Polish message with the title as caption, and
-// construction carries on to a window that can still be closed.
+// construction carries on to a window that can still be closed. A failure makes the later steps
+// fail too, and each says so.
+std::vector<std::string> ReadAndDismissBoxes() {
+    std::vector<std::string> texts;
+    while (Window box = testsupport::WaitForWindowByName("Wygaszacz ekranu Lumiko", texts.empty() ? 10000 : 1500)) {
+        texts.push_back(testsupport::Utf8Property(box, "LUMIKO_MESSAGE_TEXT"));
+        testsupport::CloseWindow(box);
+        for (int i = 0; i < 200 && testsupport::WaitForWindowByName("Wygaszacz ekranu Lumiko", 0) == box; ++i)
+            testsupport::SleepMs(10);
+    }
+    return texts;
+}
+
 TEST(GLFormConstruction, StartUpFailuresAreReportedAndConstructionGoesOn) {
     testsupport::EnsureApplication();
+    const std::string pixelFormat = "Nie udało się ustalić formatu pikseli";
+    const std::string context = "Nie udało się pobrać uchwytu kontekstu grafiki";
+    const std::string makeCurrent = "Inicjacja grafiki OpenGL nie powiodła się";
     struct Case {
         const char* step;
-        const char* message;  // UTF-8
+        std::vector<std::string> messages;
     } cases[] = {
-        {"ChoosePixelFormat", "Nie udało się ustalić formatu pikseli"},
-        {"wglCreateContext", "Nie udało się pobrać uchwytu kontekstu grafiki"},
-        {"wglMakeCurrent", "Inicjacja grafiki OpenGL nie powiodła się"},
+        // Making no context current succeeds, as it does on Windows: no third message.
+        {"ChoosePixelFormat", {pixelFormat, context}},
+        {"wglCreateContext", {context}},
+        {"wglMakeCurrent", {makeCurrent}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        // Someone at the screen: read the box that opens and press Return.
-        auto reader = std::async(std::launch::async, [] {
-            Window box = testsupport::WaitForWindowByName("Wygaszacz ekranu Lumiko", 10000);
-            std::string text = box ? testsupport::Utf8Property(box, "LUMIKO_MESSAGE_TEXT") : "";
-            if (box) testsupport::Xdotool("key --window " + std::to_string(box) + " Return");
-            return text;
-        });
+        auto reader = std::async(std::launch::async, ReadAndDismissBoxes);  // someone at the screen
         plat::FailNextForTesting(c.step);
         ProbeWindow window;
         window.Create();
-        EXPECT_EQ(reader.get(), c.message);
+        EXPECT_EQ(reader.get(), c.messages);
         EXPECT_TRUE(window.derivedBodyRan);
         window.RenderFrame();
         window.Destroy();

@@ -55,6 +55,9 @@ struct Geometry {
 Geometry RootGeometry(Window window);
 Window ParentOf(Window window);
 
+// Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+void CloseWindow(Window window);
+
 // Runs xdotool with the given arguments; returns its exit status.
 int Xdotool(const std::string& arguments);
 
