@@ -198,6 +198,9 @@ TEST(VersionBlockQuery, BrokenBlocksGiveClearAnswers) {
     const Bytes good = plat::BuildVersionBlock(plat::kLumikoVersion);
     const std::string fileVersion = std::string(kTable) + "FileVersion";
     const Bytes root = Node(0, 0, 0, "VS_VERSION_INFO");
+    plat::VersionValue goodVersion;
+    ASSERT_TRUE(plat::FindVersionValue(good.data(), good.size(), fileVersion, &goodVersion));
+    const auto cutAt = [&](std::size_t size) { return Bytes(good.begin(), good.begin() + size); };
 
     struct Case {
         const char* name;
@@ -209,8 +212,8 @@ TEST(VersionBlockQuery, BrokenBlocksGiveClearAnswers) {
         {"empty", {}, false, "<absent>"},
         {"shorter than a header", Bytes(good.begin(), good.begin() + 5), false, "<absent>"},
         {"odd size cut mid-key", Bytes(good.begin(), good.begin() + 17), false, "<absent>"},
-        {"cut before FileVersion", Bytes(good.begin(), good.begin() + 0x160), true, "<absent>"},
-        {"cut inside FileVersion", Bytes(good.begin(), good.begin() + 0x194), true, "1."},
+        {"cut inside the FileVersion key", cutAt(goodVersion.offset - 20), true, "<absent>"},
+        {"cut inside the FileVersion text", cutAt(goodVersion.offset + 4), true, "1."},
         {"zero length", [&] { Bytes b = good; SetLength(b, 0, 0); return b; }(), false, "<absent>"},
         {"length shorter than header", [&] { Bytes b = good; SetLength(b, 0, 4); return b; }(), false, "<absent>"},
         {"root length past the end", [&] { Bytes b = good; SetLength(b, 0, 0xFFFF); return b; }(), true, "1.0.0.8"},
@@ -245,8 +248,7 @@ TEST(VersionBlockQuery, BrokenBlocksGiveClearAnswers) {
         EXPECT_EQ(parsed.Has("\\"), c.rootFound);
         EXPECT_EQ(parsed.Text(fileVersion), c.fileVersion);
         parsed.Binary("\\VarFileInfo\\Translation");
-        int texts = 0;
-        plat::ForEachVersionText(exact.data(), exact.size(), [&](const plat::VersionValue&) { ++texts; });
+        plat::ForEachVersionText(exact.data(), exact.size(), [](const plat::VersionValue&) {});
         const Bytes buffer = plat::MakeVersionInfoBuffer(exact);
         if (!buffer.empty()) {
             void* value = nullptr;
@@ -359,6 +361,17 @@ TEST(VersionInfoServices, FilesWithoutVersionInformationHaveNone) {
         Bytes buffer(64);
         EXPECT_FALSE(plat::GetFileVersionInfo(path, 64, buffer.data())) << path;
     }
+}
+
+TEST(VersionInfoServices, AHugeFileIsReadOnlyWhereTheBlockIs) {
+    // A PE file with 6 GiB of (sparse) data after it: only headers and the block are read, and
+    // offsets past 4 GiB do not wrap.
+    TempDir dir;
+    const std::string path = dir / "huge.dll";
+    WriteFile(path, ReadFile(kFixtures + "pe64_translation.dll"));
+    ASSERT_EQ(truncate(path.c_str(), 6LL << 30), 0);
+    const VersionInfo info = VersionInfo::Of(path);
+    EXPECT_EQ(info.Query(std::string(kTable) + "FileVersion", true), "2.3.4.5 pr\xF3" "bna");
 }
 
 TEST(VersionInfoServices, EveryTruncationBeforeTheBlockEndsFindsNothing) {
