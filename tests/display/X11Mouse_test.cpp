@@ -1,0 +1,352 @@
+// The real pointer (moved and clicked with xdotool) through the X11 event translation into the
+// saver window: buttons, double clicks, the wheel, positions beyond the window's edge and the
+// compression of queued motion.
+#include <gtest/gtest.h>  // before Xlib, whose macros clash with its names
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Windowing.h"
+#include "saver/fOknoWygaszacza.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+int CursorCount() {
+    int count = plat::ShowCursor(true) - 1;
+    plat::ShowCursor(false);
+    return count;
+}
+
+// The saver window, noting every mouse message it handled together with the state right after.
+class RecordingWindow : public TForm1 {
+public:
+    struct Seen {
+        UINT msg;
+        WPARAM wParam;
+        WORD x, y;  // as packed in lParam
+        float Phi, Theta, DragPhi, DragTheta, DragX, DragY, R, SpinPhi;
+        bool spinning, ignoreMouse;
+        int cursor;
+    };
+
+    RecordingWindow() : TForm1(nullptr) {}
+
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        LRESULT result = TForm1::WndProc(msg, wParam, lParam);
+        if (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL) {
+            seen.push_back({msg, wParam, LOWORD(lParam), HIWORD(lParam), Phi, Theta, DragPhi, DragTheta, DragX, DragY,
+                            R, SpinPhi, SpinTimer->Enabled(), IgnoreMouse, CursorCount()});
+            if (afterMouseMessage) afterMouseMessage(seen.back());
+        }
+        return result;
+    }
+
+    void RenderFrame() override {
+        ++frames;
+        TForm1::RenderFrame();
+    }
+
+    std::vector<Seen> Buttons() const {
+        std::vector<Seen> buttons;
+        for (const Seen& s : seen)
+            if (s.msg != WM_MOUSEMOVE) buttons.push_back(s);
+        return buttons;
+    }
+    std::vector<Seen> Moves() const {
+        std::vector<Seen> moves;
+        for (const Seen& s : seen)
+            if (s.msg == WM_MOUSEMOVE) moves.push_back(s);
+        return moves;
+    }
+
+    std::vector<Seen> seen;
+    std::function<void(const Seen&)> afterMouseMessage;
+    int frames = 0;
+};
+
+std::vector<UINT> Kinds(const std::vector<RecordingWindow::Seen>& seen) {
+    std::vector<UINT> kinds;
+    for (auto& s : seen) kinds.push_back(s.msg);
+    return kinds;
+}
+
+WORD Packed(int coordinate) { return static_cast<WORD>(coordinate); }
+
+class X11Mouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::EnsureApplication();
+        cursorBefore_ = CursorCount();
+        form_ = new RecordingWindow;
+        form_->Create();
+        // Ticks would only move the cube; the test starts any spin itself.
+        form_->SpinTimer->SetEnabled(false);
+        form_->Timer1->SetEnabled(false);
+        form_->Show();
+        ASSERT_TRUE(PumpUntil([this] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(testsupport::TestDisplay(), form_->Handle(), &a) &&
+                   a.map_state == IsViewable && a.width == plat::ScreenWidth();
+        })) << "the saver window never covered the screen";
+        PumpFor(100);
+        form_->seen.clear();
+    }
+
+    void TearDown() override {
+        for (int button : held_) testsupport::Xdotool("mouseup " + std::to_string(button));
+        form_->Destroy();
+        delete form_;
+        plat::Application->ProcessMessages();
+        for (int c = CursorCount(); c < cursorBefore_; ++c) plat::ShowCursor(true);
+        for (int c = CursorCount(); c > cursorBefore_; --c) plat::ShowCursor(false);
+    }
+
+    static bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (true) {
+            plat::Application->ProcessMessages();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            testsupport::SleepMs(2);
+        }
+    }
+    static void PumpFor(int ms) {
+        PumpUntil([] { return false; }, ms);
+    }
+
+    void Run(const std::string& xdotoolArguments) {
+        ASSERT_EQ(testsupport::Xdotool(xdotoolArguments), 0) << "xdotool " << xdotoolArguments;
+    }
+    void Press(int button, const std::string& before = "") {
+        Run(before + " mousedown " + std::to_string(button));
+        held_.push_back(button);
+    }
+    void Release(int button) {
+        Run("mouseup " + std::to_string(button));
+        held_.erase(std::remove(held_.begin(), held_.end(), button), held_.end());
+    }
+    bool WaitForButtons(std::size_t count) {
+        return PumpUntil([&] { return form_->Buttons().size() >= count; });
+    }
+    bool WaitForMoveTo(int x, int y) {
+        return PumpUntil([&] {
+            auto moves = form_->Moves();
+            return !moves.empty() && moves.back().x == Packed(x) && moves.back().y == Packed(y);
+        });
+    }
+
+    // The first click after the window appears only arms the mouse.
+    void ArmWithAClickAt(int x, int y) {
+        std::size_t before = form_->Buttons().size();
+        Run("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        ASSERT_TRUE(WaitForButtons(before + 2));
+        ASSERT_FALSE(form_->IgnoreMouse);
+    }
+
+    RecordingWindow* form_ = nullptr;
+    std::vector<int> held_;
+    int cursorBefore_ = 0;
+};
+
+TEST_F(X11Mouse, LeftDragTurnsByAFifthOfTheDistanceAndTheReleaseFlings) {
+    const int idle = CursorCount();
+    EXPECT_LT(idle, 0);
+    ArmWithAClickAt(640, 360);
+    auto click = form_->Buttons();
+    EXPECT_EQ(Kinds(click), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(click[0].wParam, static_cast<WPARAM>(MK_LBUTTON));
+    EXPECT_EQ(click[0].x, 640);
+    EXPECT_EQ(click[0].y, 360);
+    EXPECT_GE(click[0].cursor, 0) << "shown while held";
+    EXPECT_EQ(click[1].wParam, 0u) << "no button left after the release";
+    EXPECT_EQ(click[1].cursor, idle);
+    EXPECT_FALSE(click[1].spinning) << "the arming release never flings";
+
+    Press(1, "mousemove 600 360");  // far enough from the first click to be a click of its own
+    ASSERT_TRUE(WaitForButtons(3));
+    const auto press = form_->Buttons()[2];
+    EXPECT_EQ(press.msg, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_GE(press.cursor, 0);
+    EXPECT_GE(CursorCount(), 0) << "still shown while the button is held";
+
+    Run("mousemove_relative 50 0");
+    ASSERT_TRUE(WaitForMoveTo(650, 360));
+    const auto drag = form_->Moves().back();
+    EXPECT_EQ(drag.wParam, static_cast<WPARAM>(MK_LBUTTON));
+    EXPECT_EQ(drag.DragPhi, 10.0f);
+    EXPECT_EQ(drag.DragTheta, 0.0f);
+    EXPECT_EQ(drag.Phi, press.Phi);
+
+    Release(1);
+    ASSERT_TRUE(WaitForButtons(4));
+    const auto release = form_->Buttons()[3];
+    EXPECT_EQ(release.msg, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(release.Phi, press.Phi + 10);
+    EXPECT_EQ(release.DragPhi, 0.0f);
+    EXPECT_TRUE(release.spinning) << "the last drag step keeps the cube turning";
+    EXPECT_GT(release.SpinPhi, 0.0f);
+    EXPECT_EQ(release.cursor, idle) << "hidden again";
+}
+
+// A double click neither stops the spin nor takes a new press point; a third quick click is a
+// plain press again.
+TEST_F(X11Mouse, QuickSecondClickArrivesAsADoubleClickAndKeepsTheSpin) {
+    bool started = false;
+    form_->afterMouseMessage = [&](const RecordingWindow::Seen& s) {
+        if (s.msg == WM_LBUTTONUP && !started) {
+            started = true;
+            form_->StartSpin(10, 1);
+        }
+    };
+    Run("mousemove 500 300 click --repeat 3 --delay 80 1");
+    ASSERT_TRUE(WaitForButtons(6));
+    auto b = form_->Buttons();
+    ASSERT_EQ(Kinds(b), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
+                                           WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(b[2].wParam, static_cast<WPARAM>(MK_LBUTTON));
+    EXPECT_EQ(b[2].x, 500);
+    EXPECT_EQ(b[2].y, 300);
+    EXPECT_TRUE(b[2].spinning);
+    EXPECT_EQ(b[2].SpinPhi, 10.0f);
+    EXPECT_EQ(b[2].cursor, b[1].cursor) << "a double click does not show the cursor";
+    EXPECT_TRUE(b[3].spinning);
+    EXPECT_EQ(b[3].SpinPhi, 10.0f);
+    EXPECT_EQ(b[3].cursor, b[1].cursor - 1) << "its release hides it once more";
+    EXPECT_FALSE(b[4].spinning) << "the third click is a press that stops the spin";
+    EXPECT_EQ(b[4].SpinPhi, 0.0f);
+}
+
+TEST_F(X11Mouse, DoubleClickNeedsTheSameButtonNearbyAndSoon) {
+    struct {
+        const char* clicks;
+        std::vector<UINT> kinds;
+    } cases[] = {
+        {"click 1 mousemove_relative 2 2 click 1", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+        {"click 1 mousemove_relative 3 0 click 1", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"click 1 mousemove_relative -- 0 -3 click 1",
+         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"click 1 sleep 0.6 click 1", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"click 1 click 3", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP}},
+        {"click 3 click 3", {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP}},
+    };
+    int x = 100;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        form_->seen.clear();
+        x += 100;  // a fresh place, so no click pairs with the case before
+        Run("mousemove " + std::to_string(x) + " 400 " + c.clicks);
+        ASSERT_TRUE(WaitForButtons(c.kinds.size()));
+        PumpFor(50);
+        EXPECT_EQ(Kinds(form_->Buttons()), c.kinds);
+    }
+}
+
+TEST_F(X11Mouse, WheelNotchChangesTheDistanceByATenth) {
+    Run("mousemove 640 360 click 4 click 4 click 5");
+    ASSERT_TRUE(WaitForButtons(3));
+    PumpFor(100);
+    auto b = form_->Buttons();
+    ASSERT_EQ(Kinds(b), (std::vector<UINT>{WM_MOUSEWHEEL, WM_MOUSEWHEEL, WM_MOUSEWHEEL}))
+        << "one message per notch and none for the wheel's button releases";
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(b[0].wParam), 120);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(b[2].wParam), -120);
+    EXPECT_EQ(b[0].R, 11.0f);
+    EXPECT_EQ(b[1].R, 12.1f);
+    EXPECT_FLOAT_EQ(b[2].R, 10.89f);
+    EXPECT_EQ(b[0].x, 640);
+    EXPECT_EQ(b[0].y, 360);
+}
+
+TEST_F(X11Mouse, RightDragMovesTheCameraWithTheCursorShownOnlyWhileHeld) {
+    const int idle = CursorCount();
+    ArmWithAClickAt(640, 360);
+    Press(3, "mousemove 400 300");
+    ASSERT_TRUE(WaitForButtons(3));
+    EXPECT_EQ(form_->Buttons()[2].msg, static_cast<UINT>(WM_RBUTTONDOWN));
+    EXPECT_GE(CursorCount(), 0);
+    Run("mousemove_relative 75 75");
+    ASSERT_TRUE(WaitForMoveTo(475, 375));
+    EXPECT_EQ(form_->Moves().back().wParam, static_cast<WPARAM>(MK_RBUTTON));
+    EXPECT_EQ(form_->DragX, 1.0f);
+    EXPECT_EQ(form_->DragY, -1.0f);
+    EXPECT_GE(CursorCount(), 0);
+    Release(3);
+    ASSERT_TRUE(WaitForButtons(4));
+    EXPECT_EQ(form_->CamX, 1.0f);
+    EXPECT_EQ(form_->CamY, -1.0f);
+    EXPECT_EQ(CursorCount(), idle);
+}
+
+// In a window that does not cover the screen the pointer can be dragged left of and above it;
+// the positions then arrive wrapped and turn the cube the other way.
+TEST_F(X11Mouse, DragBeyondTheWindowsTopLeftTurnsBackwards) {
+    form_->ToggleFullScreen();
+    form_->SetBounds(100, 100, 400, 300);
+    ASSERT_TRUE(PumpUntil([this] {
+        auto g = testsupport::RootGeometry(form_->Handle());
+        return g.width < plat::ScreenWidth() && g.x >= 60 && g.y >= 60;
+    }));
+    PumpFor(100);
+    const auto g = testsupport::RootGeometry(form_->Handle());
+    ArmWithAClickAt(g.x + 200, g.y + 150);  // the toggle ignores the mouse until a click again
+
+    Press(1, "mousemove " + std::to_string(g.x + 150) + " " + std::to_string(g.y + 100));
+    ASSERT_TRUE(WaitForButtons(3));
+    const auto press = form_->Buttons()[2];
+    ASSERT_EQ(press.msg, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(press.x, 150);
+    EXPECT_EQ(press.y, 100);
+
+    Run("mousemove " + std::to_string(g.x - 50) + " " + std::to_string(g.y - 30));
+    ASSERT_TRUE(WaitForMoveTo(-50, -30));
+    const auto drag = form_->Moves().back();
+    EXPECT_EQ(drag.DragPhi, -40.0f);
+    EXPECT_EQ(drag.DragTheta, -26.0f);
+
+    Release(1);
+    ASSERT_TRUE(WaitForButtons(4));
+    auto corrected = [](float a) {
+        if (a >= 360) a -= 360;
+        if (a < 0) a += 360;
+        return a;
+    };
+    EXPECT_EQ(form_->Buttons()[3].Phi, corrected(press.Phi - 40));
+    EXPECT_EQ(form_->Buttons()[3].Theta, corrected(press.Theta - 26));
+
+    // The wheel reports screen positions, as the system does.
+    Run("mousemove " + std::to_string(g.x + 10) + " " + std::to_string(g.y + 20) + " click 4");
+    ASSERT_TRUE(WaitForButtons(5));
+    EXPECT_EQ(form_->Buttons()[4].x, g.x + 10);
+    EXPECT_EQ(form_->Buttons()[4].y, g.y + 20);
+}
+
+// Motion queued while the window is busy is taken as one move to the latest position.
+TEST_F(X11Mouse, QueuedMotionIsHandledAsOneMove) {
+    ArmWithAClickAt(640, 360);
+    Press(1, "mousemove 400 300");
+    ASSERT_TRUE(WaitForButtons(3));
+    PumpFor(50);
+    form_->frames = 0;
+    const std::size_t movesBefore = form_->Moves().size();
+    std::string burst;
+    for (int i = 0; i < 200; ++i) burst += " mousemove_relative 1 0";
+    Run(burst);  // the window handles nothing until xdotool is done
+    ASSERT_TRUE(WaitForMoveTo(600, 300));
+    PumpFor(100);
+    const std::size_t moves = form_->Moves().size() - movesBefore;
+    EXPECT_LT(moves, 50u);
+    EXPECT_LT(form_->frames, 50);
+    EXPECT_GE(form_->frames, 1);
+    EXPECT_EQ(form_->DragPhi, 40.0f) << "the latest position counts";
+    Release(1);
+    ASSERT_TRUE(WaitForButtons(4));
+}
+
+}  // namespace
