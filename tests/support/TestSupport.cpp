@@ -148,9 +148,15 @@ Window WaitFor(const std::function<bool(Window)>& match, int ms) {
 
 }  // namespace
 
+bool Viewable(Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(TestDisplay(), w, &a) && a.map_state == IsViewable;
+}
+
 Window WaitForWindowByClass(const std::string& instance, int ms) {
     return WaitFor(
         [&](Window w) {
+            if (!Viewable(w)) return false;
             XClassHint hint{};
             if (!XGetClassHint(TestDisplay(), w, &hint)) return false;
             bool match = hint.res_name && instance == hint.res_name;
@@ -162,7 +168,7 @@ Window WaitForWindowByClass(const std::string& instance, int ms) {
 }
 
 Window WaitForWindowByName(const std::string& utf8Name, int ms) {
-    return WaitFor([&](Window w) { return WindowName(w) == utf8Name; }, ms);
+    return WaitFor([&](Window w) { return Viewable(w) && WindowName(w) == utf8Name; }, ms);
 }
 
 std::string Utf8Property(Window window, const char* name) {

@@ -43,7 +43,7 @@ private:
     bool done_ = false;
 };
 
-// Top-level and child windows whose WM_CLASS instance or whose name matches (first found, or 0);
+// A shown (viewable) window whose WM_CLASS instance or whose name matches (first found, or 0);
 // polls up to `ms`.
 Window WaitForWindowByClass(const std::string& instance, int ms);
 Window WaitForWindowByName(const std::string& utf8Name, int ms);

@@ -1,0 +1,74 @@
+// The program's start-up from outside: which command lines open which window, the version box,
+// and the clean ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+using testsupport::Process;
+
+const std::string kTitle = "Wygaszacz ekranu Lumiko";
+const std::string kVersionText =
+    "Wygaszacz ekranu Lumiko\nWersja 1.0.0.8\nAutor: Zespół Lumiko, 2006\n\n"
+    "e-mail: lumiko@example.com\nWWW: https://lumiko.example.com";
+
+std::vector<std::string> Command(std::vector<std::string> args) {
+    args.insert(args.begin(), LUMIKO_BINARY);
+    return args;
+}
+
+class Startup : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+// Configure mode: no parameter, /c, or /c with a settings-window handle as some hosts pass it.
+TEST_P(Startup, ShowsTheVersionBoxAndEndsWhenItIsDismissed) {
+    Process lumiko(Command(GetParam()));
+    Window box = testsupport::WaitForWindowByName(kTitle, 10000);
+    ASSERT_NE(box, 0u) << lumiko.Stderr();
+    EXPECT_EQ(testsupport::Utf8Property(box, "LUMIKO_MESSAGE_TEXT"), kVersionText);
+    testsupport::SleepMs(100);  // the box takes the keyboard focus once it is mapped
+    EXPECT_EQ(testsupport::Xdotool("key Return"), 0);
+    ASSERT_TRUE(lumiko.WaitFor(3000));
+    EXPECT_EQ(lumiko.exitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfigureMode, Startup,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"/c"},
+                                           std::vector<std::string>{"/C:1234"},
+                                           std::vector<std::string>{"/c", "1234"}));
+
+class SaverSwitch : public ::testing::TestWithParam<std::string> {};
+
+// Only the first two characters count, in either case: all of these start the saver.
+TEST_P(SaverSwitch, StartsTheSaver) {
+    Process lumiko(Command({GetParam()}));
+    Window saver = testsupport::WaitForWindowByClass("lumiko", 10000);
+    ASSERT_NE(saver, 0u) << lumiko.Stderr();
+    testsupport::CloseWindow(saver);
+    ASSERT_TRUE(lumiko.WaitFor(3000));
+    EXPECT_EQ(lumiko.exitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunModes, SaverSwitch, ::testing::Values("/s", "/S", "/scr", "/s:123"));
+
+// Anything else ends at once with 0 and shows nothing.
+TEST(StartupOtherSwitches, EndAtOnceShowingNothing) {
+    for (const char* argument : {"/a", "-s", "/x", "s", "/", "//s", "\xC4\x85"}) {
+        SCOPED_TRACE(argument);
+        Process lumiko(Command({argument}));
+        ASSERT_TRUE(lumiko.WaitFor(3000));
+        EXPECT_EQ(lumiko.exitStatus, 0);
+        EXPECT_EQ(lumiko.Stderr(), "");
+    }
+}
+
+TEST(StartupWithoutDisplay, SaysSoOnStderr) {
+    Process lumiko({"/usr/bin/env", "DISPLAY=:4093", LUMIKO_BINARY, "/s"});
+    ASSERT_TRUE(lumiko.WaitFor(5000));
+    EXPECT_EQ(lumiko.exitStatus, 1);
+    EXPECT_NE(lumiko.Stderr().find("cannot open the X display"), std::string::npos) << lumiko.Stderr();
+}
+
+}  // namespace
