@@ -1,0 +1,162 @@
+// The running saver under the real pointer: a press holds the cube still, a fling sets it turning,
+// the wheel takes it away and brings it closer, a right drag moves it, and Escape still ends it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+using testsupport::Rgb;
+using Image = std::vector<Rgb>;
+using Clock = std::chrono::steady_clock;
+
+int ScreenWidth() { return DisplayWidth(testsupport::TestDisplay(), DefaultScreen(testsupport::TestDisplay())); }
+int ScreenHeight() { return DisplayHeight(testsupport::TestDisplay(), DefaultScreen(testsupport::TestDisplay())); }
+
+Image Screen() { return testsupport::GrabScreen(0, 0, ScreenWidth(), ScreenHeight()); }
+
+bool Same(const Image& a, const Image& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
+    return true;
+}
+
+// The lit cube against the black background.
+struct BrightArea {
+    long pixels = 0;
+    double x = 0, y = 0;  // centroid
+};
+
+BrightArea Measure(const Image& image) {
+    const int width = ScreenWidth();
+    BrightArea area;
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const Rgb& p = image[i];
+        if (p.r + p.g + p.b <= 60) continue;
+        ++area.pixels;
+        area.x += static_cast<double>(i % width);
+        area.y += static_cast<double>(i / width);
+    }
+    if (area.pixels) area.x /= area.pixels, area.y /= area.pixels;
+    return area;
+}
+
+long Long(std::chrono::nanoseconds d) { return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); }
+
+// Waits until three grabs 300 ms apart show the same lit picture; returns it (empty on timeout).
+Image WaitUntilStill(int ms, long minBrightPixels = 1) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    Image previous = Screen();
+    int sameInARow = 0;
+    while (Clock::now() < end) {
+        testsupport::SleepMs(300);
+        Image now = Screen();
+        sameInARow = Same(now, previous) && Measure(now).pixels >= minBrightPixels ? sameInARow + 1 : 0;
+        if (sameInARow == 2) return now;
+        previous = std::move(now);
+    }
+    return {};
+}
+
+// Waits until the screen shows something other than `before`.
+bool WaitUntilChangedFrom(const Image& before, int ms) {
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+        if (!Same(Screen(), before)) return true;
+        testsupport::SleepMs(30);
+    }
+    return false;
+}
+
+bool KeepsChanging(int pairs) {
+    for (int i = 0; i < pairs; ++i) {
+        Image a = Screen();
+        testsupport::SleepMs(300);
+        if (Same(a, Screen())) return false;
+    }
+    return true;
+}
+
+std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+// One saver run for the whole story: its lights take about ten seconds to fade in, and only a
+// faded-in cube holds perfectly still.
+TEST(MouseE2E, PressHoldsFlingTurnsWheelZoomsRightDragMovesAndEscapeEnds) {
+    auto started = Clock::now();
+    testsupport::Process saver({LUMIKO_BINARY, "/s"});
+    Window window = testsupport::WaitForWindowByClass("lumiko", 10000);
+    ASSERT_NE(window, 0u) << saver.Stderr();
+    const int cx = ScreenWidth() / 2, cy = ScreenHeight() / 2;
+    const long enough = static_cast<long>(ScreenWidth()) * ScreenHeight() / 20;
+
+    // The first click only arms the mouse (and its press stops the start-up spin).
+    ASSERT_EQ(testsupport::Xdotool("mousemove " + At(cx, cy) + " click 1"), 0);
+    Image faded = WaitUntilStill(25000, enough);
+    ASSERT_FALSE(faded.empty()) << "the armed cube never came to rest fully lit";
+    const long fadeMs = Long(Clock::now() - started);
+
+    {
+        SCOPED_TRACE("a left drag flings the cube, which keeps turning after the release");
+        ASSERT_EQ(testsupport::Xdotool("mousedown 1 mousemove_relative 10 0 mousemove_relative 10 0 mouseup 1"), 0);
+        EXPECT_TRUE(KeepsChanging(2));
+    }
+    {
+        SCOPED_TRACE("a press stops the spin while the button is held");
+        ASSERT_EQ(testsupport::Xdotool("mousedown 1"), 0);  // 20 px from the last press: no double click
+        Image held = WaitUntilStill(5000, enough);
+        EXPECT_FALSE(held.empty());
+        ASSERT_EQ(testsupport::Xdotool("mouseup 1"), 0);
+        testsupport::SleepMs(300);
+        EXPECT_TRUE(Same(Screen(), held)) << "a release without a drag does not fling";
+    }
+    Image still = Screen();
+    const BrightArea atTen = Measure(still);
+    {
+        SCOPED_TRACE("the wheel forward takes the cube away");
+        ASSERT_EQ(testsupport::Xdotool("click 4"), 0);
+        ASSERT_TRUE(WaitUntilChangedFrom(still, 3000));
+        Image farther = WaitUntilStill(3000);
+        ASSERT_FALSE(farther.empty());
+        EXPECT_LT(Measure(farther).pixels, atTen.pixels * 95 / 100);
+        still = farther;
+    }
+    {
+        SCOPED_TRACE("the wheel back brings it closer");
+        ASSERT_EQ(testsupport::Xdotool("click 5 click 5"), 0);
+        ASSERT_TRUE(WaitUntilChangedFrom(still, 3000));
+        Image closer = WaitUntilStill(3000);
+        ASSERT_FALSE(closer.empty());
+        EXPECT_GT(Measure(closer).pixels, atTen.pixels * 105 / 100);
+        still = closer;
+    }
+    {
+        SCOPED_TRACE("a right drag moves the cube right and down");
+        const BrightArea before = Measure(still);
+        ASSERT_EQ(testsupport::Xdotool("mousedown 3 mousemove_relative 75 75 mouseup 3"), 0);
+        ASSERT_TRUE(WaitUntilChangedFrom(still, 3000));
+        Image moved = WaitUntilStill(3000);
+        ASSERT_FALSE(moved.empty());
+        const BrightArea after = Measure(moved);
+        EXPECT_GT(after.x, before.x + 50);
+        EXPECT_GT(after.y, before.y + 50);
+    }
+    if (HasFailure()) testsupport::SaveScreenshot("/tmp/lumiko-mouse-e2e.png");
+    {
+        SCOPED_TRACE("Escape still ends the saver");
+        auto pressed = Clock::now();
+        ASSERT_EQ(testsupport::Xdotool("key Escape"), 0);
+        ASSERT_TRUE(saver.WaitFor(1000)) << "still running a second after Escape";
+        EXPECT_LE(Long(Clock::now() - pressed), 1000);
+        EXPECT_EQ(saver.exitStatus, 0);
+        EXPECT_EQ(saver.termSignal, 0);
+    }
+    RecordProperty("fade_ms", static_cast<int>(fadeMs));
+    RecordProperty("total_ms", static_cast<int>(Long(Clock::now() - started)));
+}
+
+}  // namespace
