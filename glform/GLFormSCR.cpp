@@ -230,8 +230,8 @@ void TGLForm::StartSpin(float speedPhi, float speedTheta) {
 
 void TGLForm::SpinTimerTimer(plat::TObject*) {
     const double interval = SpinTimer->Interval();
-    Phi = static_cast<float>(Phi + interval * SpinPhi * kSpinStepFactor);
-    Theta = static_cast<float>(Theta + interval * SpinTheta * kSpinStepFactor);
+    Phi = AdvanceAngle(Phi, interval * SpinPhi * kSpinStepFactor);
+    Theta = AdvanceAngle(Theta, interval * SpinTheta * kSpinStepFactor);
     RenderFrame();
 
     FSzybkoscWygaszaniaObrotow = std::fabs(FSzybkoscWygaszaniaObrotow);
@@ -248,6 +248,15 @@ void TGLForm::SpinTimerTimer(plat::TObject*) {
     }
     if (ShowDiagnostics)
         SetCaption("Szybkosc obrotow: Phi=" + FloatToStr(SpinPhi) + ", Theta=" + FloatToStr(SpinTheta));
+}
+
+float TGLForm::AdvanceAngle(float angle, double step) {
+    // Kept within [0, 360): the same rotation, and single precision keeps its resolution. An angle
+    // left to grow would stop turning after a few days: past 2^24, adding 1 degree changes nothing.
+    double next = std::fmod(static_cast<double>(angle) + step, 360.0);
+    if (next < 0) next += 360.0;
+    float rounded = static_cast<float>(next);
+    return rounded >= 360.0f ? 0.0f : rounded;
 }
 
 void TGLForm::ShowAbout() {

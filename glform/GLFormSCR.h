@@ -31,6 +31,8 @@ public:
     void StartSpin(float speedPhi, float speedTheta);
     void SpinTimerTimer(plat::TObject* sender);
     static int Sign(float x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
+    // One spin step of an angle, kept within [0, 360).
+    static float AdvanceAngle(float angle, double step);
 
     // Published properties.
     plat::TColor KolorTla() const { return FKolorTla; }
