@@ -278,20 +278,47 @@ TEST_F(SaverWindow, SideFacesShowTheirPicturesUprightAndUnmirrored) {
     }
 }
 
-TEST_F(SaverWindow, UndecodablePictureDrawsItsFacesWhite) {
-    plat::OverrideResourceForTesting("Form1_Image1.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg", 24));
-    overridden_.push_back("Form1_Image1.jpg");
-    TForm1* form = Open();
-    FadeIn();
-    form->RenderFrame();  // Phi 0: the face z = +1, with picture 1, faces the viewer
-    glBindTexture(GL_TEXTURE_2D, form->TextureNames[0]);
-    GLint width = -1;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    EXPECT_EQ(width, 0);
-    Rgb centre = ScreenAt(plat::ScreenWidth() / 2, plat::ScreenHeight() / 2);
-    EXPECT_NEAR(centre.r, centre.g, 8);
-    EXPECT_NEAR(centre.g, centre.b, 8);
-    EXPECT_GT(centre.r, 100);
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A picture that cannot be decoded leaves its texture without an image: that pair of faces draws
+// plain white under the lights, and the rest of the saver works.
+TEST_F(SaverWindow, UndecodablePicturesDrawTheirFacesWhite) {
+    const std::string real = ReadFile(std::string(LUMIKO_SOURCE_DIR) + "/resources/Form1_Image1.jpg");
+    ASSERT_GT(real.size(), 1000u);
+    std::string corrupt = real;
+    for (std::size_t i = real.size() / 2; i < real.size() / 2 + 64; ++i) corrupt[i] = static_cast<char>(0xFF);
+    const std::pair<const char*, std::string> cases[] = {
+        {"not a JPEG", std::string("\xFF\xD8\xFF\xE0 not really a jpeg", 24)},
+        {"truncated", real.substr(0, real.size() / 2)},
+        {"corrupt", corrupt},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        plat::OverrideResourceForTesting("Form1_Image1.jpg", bytes);
+        overridden_.push_back("Form1_Image1.jpg");
+        TForm1* form = Open();
+        FadeIn();
+        form->RenderFrame();  // Phi 0: the face z = +1, with picture 1, faces the viewer
+        glBindTexture(GL_TEXTURE_2D, form->TextureNames[0]);
+        GLint width = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        EXPECT_EQ(width, 0);
+        Rgb centre = ScreenAt(plat::ScreenWidth() / 2, plat::ScreenHeight() / 2);
+        EXPECT_NEAR(centre.r, centre.g, 8);
+        EXPECT_NEAR(centre.g, centre.b, 8);
+        EXPECT_GT(centre.r, 100);
+        form->Phi = 90;  // picture 2 is untouched
+        form->RenderFrame();
+        // Near the face's corner the picture is navy, outside its emblem.
+        Rgb side = ScreenAt(plat::ScreenWidth() / 2 - plat::ScreenHeight() / 4, plat::ScreenHeight() / 4);
+        EXPECT_GT(side.b, side.r + 20) << "picture 2 on the side faces";
+        Close();
+    }
 }
 
 TEST_F(SaverWindow, StationaryRoomStaysPutWhileTheCubeTurns) {
