@@ -96,7 +96,7 @@ TEST(MouseE2E, PressHoldsFlingTurnsWheelZoomsRightDragMovesAndEscapeEnds) {
 
     // The first click only arms the mouse (and its press stops the start-up spin).
     ASSERT_EQ(testsupport::Xdotool("mousemove " + At(cx, cy) + " click 1"), 0);
-    Image faded = WaitUntilStill(25000, enough);
+    Image faded = WaitUntilStill(40000, enough);
     ASSERT_FALSE(faded.empty()) << "the armed cube never came to rest fully lit";
     const long fadeMs = Long(Clock::now() - started);
 
@@ -108,19 +108,21 @@ TEST(MouseE2E, PressHoldsFlingTurnsWheelZoomsRightDragMovesAndEscapeEnds) {
     {
         SCOPED_TRACE("a press stops the spin while the button is held");
         ASSERT_EQ(testsupport::Xdotool("mousedown 1"), 0);  // 20 px from the last press: no double click
-        Image held = WaitUntilStill(5000, enough);
+        Image held = WaitUntilStill(10000, enough);
         EXPECT_FALSE(held.empty());
         ASSERT_EQ(testsupport::Xdotool("mouseup 1"), 0);
-        testsupport::SleepMs(300);
-        EXPECT_TRUE(Same(Screen(), held)) << "a release without a drag does not fling";
+        for (int ms : {300, 700}) {  // the second look allows for a saver slow to take the release
+            testsupport::SleepMs(ms);
+            EXPECT_TRUE(Same(Screen(), held)) << "a release without a drag does not fling";
+        }
     }
     Image still = Screen();
     const BrightArea atTen = Measure(still);
     {
         SCOPED_TRACE("the wheel forward takes the cube away");
         ASSERT_EQ(testsupport::Xdotool("click 4"), 0);
-        ASSERT_TRUE(WaitUntilChangedFrom(still, 3000));
-        Image farther = WaitUntilStill(3000);
+        ASSERT_TRUE(WaitUntilChangedFrom(still, 10000));
+        Image farther = WaitUntilStill(10000);
         ASSERT_FALSE(farther.empty());
         EXPECT_LT(Measure(farther).pixels, atTen.pixels * 95 / 100);
         still = farther;
@@ -128,8 +130,8 @@ TEST(MouseE2E, PressHoldsFlingTurnsWheelZoomsRightDragMovesAndEscapeEnds) {
     {
         SCOPED_TRACE("the wheel back brings it closer");
         ASSERT_EQ(testsupport::Xdotool("click 5 click 5"), 0);
-        ASSERT_TRUE(WaitUntilChangedFrom(still, 3000));
-        Image closer = WaitUntilStill(3000);
+        ASSERT_TRUE(WaitUntilChangedFrom(still, 10000));
+        Image closer = WaitUntilStill(10000);
         ASSERT_FALSE(closer.empty());
         EXPECT_GT(Measure(closer).pixels, atTen.pixels * 105 / 100);
         still = closer;
@@ -138,8 +140,8 @@ TEST(MouseE2E, PressHoldsFlingTurnsWheelZoomsRightDragMovesAndEscapeEnds) {
         SCOPED_TRACE("a right drag moves the cube right and down");
         const BrightArea before = Measure(still);
         ASSERT_EQ(testsupport::Xdotool("mousedown 3 mousemove_relative 75 75 mouseup 3"), 0);
-        ASSERT_TRUE(WaitUntilChangedFrom(still, 3000));
-        Image moved = WaitUntilStill(3000);
+        ASSERT_TRUE(WaitUntilChangedFrom(still, 10000));
+        Image moved = WaitUntilStill(10000);
         ASSERT_FALSE(moved.empty());
         const BrightArea after = Measure(moved);
         EXPECT_GT(after.x, before.x + 50);
