@@ -11,11 +11,11 @@ TForm3::TForm3(plat::TComponent* owner) : plat::TForm(owner, "Form3.dfm") { Publ
 
 EmblemPlace PlaceEmblem(int width, int height) { return {(width - height) / 2, 0, height}; }
 
-void TForm3::EmbedInPreview(plat::WindowHandle host) {
+bool TForm3::EmbedInPreview(plat::WindowHandle host) {
     plat::SetWindowLong(plat::Application->Handle(), GWL_EXSTYLE, WS_EX_TOPMOST);
     plat::SetWindowLong(Handle(), GWL_STYLE, plat::GetWindowLong(host, GWL_STYLE) | WS_CHILD | WS_DISABLED);
     plat::SetWindowLong(Handle(), GWL_EXSTYLE, plat::GetWindowLong(host, GWL_EXSTYLE));
-    plat::SetParent(Handle(), host);
+    if (!plat::SetParent(Handle(), host)) return false;
     RECT rect{};
     plat::GetWindowRect(host, &rect);
     const int width = static_cast<int>(rect.right - rect.left);
@@ -23,6 +23,7 @@ void TForm3::EmbedInPreview(plat::WindowHandle host) {
     SetBounds(Left(), Top(), width, height);
     const EmblemPlace place = PlaceEmblem(width, height);
     Image1->SetBounds(place.left, place.top, place.size, place.size);
+    return true;
 }
 
 LRESULT TForm3::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -37,7 +38,7 @@ void RunPreview() {
     const plat::WindowHandle host =
         static_cast<plat::WindowHandle>(static_cast<std::intptr_t>(plat::StrToIntDef(plat::ParamStr(2), 0)));
     if (!host || !plat::IsWindow(host)) return;
-    Form3->EmbedInPreview(host);
-    if (!plat::IsWindow(host)) return;  // the host went away while we moved in
+    // Not moved in, or the host went away meanwhile: nothing to show, and no window of our own.
+    if (!Form3->EmbedInPreview(host) || !plat::IsWindow(host)) return;
     plat::Application->Run();
 }

@@ -11,7 +11,9 @@ public:
 
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
-    void EmbedInPreview(plat::WindowHandle host);
+    // False when the host would not take the window as its child (it went away, or it is a
+    // window that cannot hold a picture, such as an input-only one on X11).
+    bool EmbedInPreview(plat::WindowHandle host);
 
     plat::TImage* Image1 = nullptr;
 };

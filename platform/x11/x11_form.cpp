@@ -2,6 +2,7 @@
 #include <X11/Xatom.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/Graphics.h"
 #include "platform/Text.h"
@@ -40,6 +41,15 @@ unsigned long PixelFor(TColor color, Visual* visual) {
     };
     return place(color & 0xFF, visual->red_mask) | place((color >> 8) & 0xFF, visual->green_mask) |
            place((color >> 16) & 0xFF, visual->blue_mask);
+}
+
+// A child window lives inside someone else's window (the preview in its host), which may destroy
+// it at any moment: requests on it are trapped, and the destruction arrives as DestroyNotify.
+void RequestOn(const TForm::Native& n, const std::function<void()>& request) {
+    if (n.style & WS_CHILD)
+        x11::TrapErrors(request);
+    else
+        request();
 }
 
 }  // namespace
@@ -156,7 +166,7 @@ void TForm::NativeApplyFrame() {
     hints.width = width;
     hints.height = height;
     if (!child) XSetWMNormalHints(d, w, &hints);
-    XMoveResizeWindow(d, w, left, top, width > 0 ? width : 1, height > 0 ? height : 1);
+    RequestOn(*native_, [&] { XMoveResizeWindow(d, w, left, top, width > 0 ? width : 1, height > 0 ? height : 1); });
     NativeGeometryChanged(left, top, width, height);
 }
 
@@ -165,10 +175,10 @@ void TForm::NativeApplyVisible() {
     Native& n = *native_;
     if (visible_ && !n.mapped) {
         n.focusOnMap = !(n.style & (WS_CHILD | WS_DISABLED));
-        XMapRaised(d, n.window);
+        RequestOn(n, [&] { XMapRaised(d, n.window); });
         n.mapped = true;
     } else if (!visible_ && n.mapped) {
-        XUnmapWindow(d, n.window);
+        RequestOn(n, [&] { XUnmapWindow(d, n.window); });
         n.mapped = false;
     }
     XFlush(d);

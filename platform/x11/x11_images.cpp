@@ -51,8 +51,9 @@ void Paint(TForm* form, Window window, const TImage& image) {
     auto graphic = image.Picture().Graphic();
     if (!graphic || image.Width <= 0 || image.Height <= 0) return;
     Display* d = GetDisplay();
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(d, window, &attributes)) return;
+    const TForm::Native* n = NativeOf(form);
+    Visual* visual = n->visual ? n->visual : DefaultVisual(d, Screen());
+    const int depth = n->visual ? n->depth : DefaultDepth(d, Screen());
 
     auto& slot = cache[{form, &image}];
     int width = image.Stretch ? image.Width : graphic->Width();
@@ -69,15 +70,19 @@ void Paint(TForm* form, Window window, const TImage& image) {
             TBitmap shown;
             shown.SetSize(width, height);
             StretchBitmap(decoded, shown);
-            slot->image = MakeXImage(shown, attributes.visual, attributes.depth);
+            slot->image = MakeXImage(shown, visual, depth);
         } catch (const Exception&) {
             // A picture that cannot be decoded shows nothing; the form's colour stays.
         }
     }
     if (!slot->image) return;
-    GC gc = XCreateGC(d, window, 0, nullptr);
-    XPutImage(d, window, gc, slot->image, 0, 0, image.Left, image.Top, width, height);
-    XFreeGC(d, gc);
+    // A child window may be destroyed with its parent at any moment (a preview whose host goes
+    // away); that is no fault, and the destruction reaches us as an event.
+    TrapErrors([&] {
+        GC gc = XCreateGC(d, window, 0, nullptr);
+        XPutImage(d, window, gc, slot->image, 0, 0, image.Left, image.Top, width, height);
+        XFreeGC(d, gc);
+    });
 }
 
 void Forget(TForm* form) {

@@ -1,0 +1,435 @@
+// `lumiko /p <window>` against host windows of the test's own on the test's X server: the preview
+// moves into the host, fills it, shows the emblem on black, lets clicks through to the host, and
+// ends with the host. Handles that name no usable window end it at once and quietly.
+#include <X11/Xatom.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "platform/Resources.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testsupport::Process;
+using testsupport::Rgb;
+using testsupport::TestDisplay;
+using Clock = std::chrono::steady_clock;
+
+const unsigned long kHostColour = 0x3060C0;  // a blue no pixel of the preview has
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() >= end) return false;
+        testsupport::SleepMs(10);
+    }
+    return true;
+}
+
+int ElapsedMs(Clock::time_point since) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+// A plain Xlib window standing for the preview area of a settings dialog. It listens for clicks so
+// the test can see where they land.
+class Host {
+public:
+    Host(int width, int height, Window parent = 0, int x = 40, int y = 40, unsigned long colour = kHostColour)
+        : width_(width), height_(height) {
+        Display* d = TestDisplay();
+        window_ = XCreateSimpleWindow(d, parent ? parent : DefaultRootWindow(d), x, y, width, height, 0, 0, colour);
+        XSelectInput(d, window_, ButtonPressMask);
+        XMapRaised(d, window_);
+        XSync(d, False);
+    }
+    ~Host() { Destroy(); }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    Window Id() const { return window_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    void Destroy() {
+        if (!window_) return;
+        Display* d = TestDisplay();
+        XDestroyWindow(d, window_);
+        XSync(d, False);
+        XEvent leftover;
+        while (XCheckWindowEvent(d, window_, ButtonPressMask, &leftover)) {
+        }
+        window_ = 0;
+    }
+
+    // The first child window, once there is one (0 after `ms`).
+    Window WaitForChild(int ms) const {
+        Window child = 0;
+        WaitUntil(
+            [&] {
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (XQueryTree(TestDisplay(), window_, &root, &parent, &children, &count) && count) child = children[0];
+                if (children) XFree(children);
+                return child != 0;
+            },
+            ms);
+        return child;
+    }
+
+    bool WaitForClick(XButtonEvent& press, int ms) const {
+        XEvent event;
+        bool got = WaitUntil(
+            [&] {
+                XSync(TestDisplay(), False);
+                return XCheckWindowEvent(TestDisplay(), window_, ButtonPressMask, &event) != 0;
+            },
+            ms);
+        if (got) press = event.xbutton;
+        return got;
+    }
+
+private:
+    Window window_ = 0;
+    int width_, height_;
+};
+
+// Watches the root window on a connection of its own, so the windows a child process creates or
+// shows there can be counted afterwards.
+class RootWatcher {
+public:
+    RootWatcher() : display_(XOpenDisplay(nullptr)) {
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~RootWatcher() { XCloseDisplay(display_); }
+    int Count(int type) {
+        XSync(display_, False);
+        int count = 0;
+        XEvent event;
+        while (XCheckTypedEvent(display_, type, &event)) ++count;
+        return count;
+    }
+
+private:
+    Display* display_;
+};
+
+std::vector<Window> RootChildren() {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(TestDisplay(), DefaultRootWindow(TestDisplay()), &root, &parent, &children, &count))
+        result.assign(children, children + count);
+    if (children) XFree(children);
+    return result;
+}
+
+std::vector<std::string> AtomNames(Window window, const char* property) {
+    Display* d = TestDisplay();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> names;
+    if (XGetWindowProperty(d, window, XInternAtom(d, property, False), 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(d, reinterpret_cast<Atom*>(data)[i]);
+            names.push_back(name ? name : "");
+            if (name) XFree(name);
+        }
+        XFree(data);
+    }
+    return names;
+}
+
+std::string Hex(unsigned long value, const char* prefix, bool upper = false) {
+    char text[32];
+    std::snprintf(text, sizeof text, upper ? "%s%lX" : "%s%lx", prefix, value);
+    return text;
+}
+
+// What the emblem square should show: the built-in picture stretched as the program stretches it.
+plat::TBitmap ExpectedEmblem(int size) {
+    plat::ResourceData data = plat::FindResource("Form3_Image1.jpg");
+    EXPECT_TRUE(data);
+    plat::TJPEGImage jpeg;
+    jpeg.LoadFromBytes(data.data, data.size);
+    plat::TBitmap decoded;
+    decoded.SetSize(jpeg.Width(), jpeg.Height());
+    decoded.Draw(0, 0, jpeg);
+    plat::TBitmap shown;
+    shown.SetSize(size, size);
+    plat::StretchBitmap(decoded, shown);
+    return shown;
+}
+
+bool IsPaleYellow(const Rgb& p) { return p.r > 200 && p.g > 190 && p.b > 120 && p.b < 210 && p.r > p.b + 40; }
+
+// Compares what the host shows on screen with black bars around the emblem square placed as the
+// program places it; returns a description of the first differences ("" when it all matches).
+std::string CompareWithPreview(int hostX, int hostY, int width, int height) {
+    const std::vector<Rgb> screen = testsupport::GrabScreen(hostX, hostY, width, height);
+    if (screen.size() != static_cast<std::size_t>(width) * height) return "screen grab failed";
+    const int left = (width - height) / 2;
+    const plat::TBitmap emblem = ExpectedEmblem(height);
+    std::ostringstream faults;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb& got = screen[static_cast<std::size_t>(y) * width + x];
+            Rgb want{0, 0, 0};
+            const int ex = x - left;
+            if (ex >= 0 && ex < height) {
+                const std::uint8_t* p = emblem.ScanLine(y) + ex * 4;
+                want = {p[2], p[1], p[0]};
+            }
+            const bool bar = ex < 0 || ex >= height;
+            const int tolerance = bar ? 0 : 2;  // the bars are exactly black
+            if (std::abs(got.r - want.r) > tolerance || std::abs(got.g - want.g) > tolerance ||
+                std::abs(got.b - want.b) > tolerance) {
+                if (wrong++ < 5)
+                    faults << "(" << x << "," << y << ") is " << got.r << "," << got.g << "," << got.b << " not "
+                           << want.r << "," << want.g << "," << want.b << "; ";
+            }
+        }
+    if (wrong) faults << wrong << " pixels differ";
+    return faults.str();
+}
+
+int CountPaleYellow(int x, int y, int width, int height) {
+    const std::vector<Rgb> screen = testsupport::GrabScreen(x, y, width, height);
+    return static_cast<int>(std::count_if(screen.begin(), screen.end(), IsPaleYellow));
+}
+
+Process StartPreview(const std::string& handle) { return Process({LUMIKO_BINARY, "/p", handle}); }
+
+// ---------------------------------------------------------------------------------------------
+
+struct EmbedCase {
+    int width, height;
+    std::function<std::string(Window)> handleText;
+    const char* form;
+};
+
+void PrintTo(const EmbedCase& c, std::ostream* out) { *out << c.form << " " << c.width << " x " << c.height; }
+
+class PreviewEmbedding : public ::testing::TestWithParam<EmbedCase> {};
+
+TEST_P(PreviewEmbedding, FillsTheHostShowsTheEmblemPassesClicksAndEndsWithIt) {
+    const EmbedCase& c = GetParam();
+    Host host(c.width, c.height);
+    const std::vector<Window> before = RootChildren();
+    Process preview = StartPreview(c.handleText(host.Id()));
+
+    // The preview becomes the host's child, at (0, 0) with the host's size, shown.
+    Window child = host.WaitForChild(5000);
+    ASSERT_NE(child, 0u) << "no preview window appeared in the host";
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(WaitUntil(
+        [&] { return XGetWindowAttributes(TestDisplay(), child, &attributes) && attributes.map_state == IsViewable; },
+        5000));
+    EXPECT_EQ(attributes.x, 0);
+    EXPECT_EQ(attributes.y, 0);
+    EXPECT_EQ(attributes.width, c.width);
+    EXPECT_EQ(attributes.height, c.height);
+
+    // Its one top-level window is the application's hidden one, kept above others.
+    std::vector<Window> created;
+    for (Window w : RootChildren())
+        if (std::find(before.begin(), before.end(), w) == before.end()) created.push_back(w);
+    ASSERT_EQ(created.size(), 1u);
+    XWindowAttributes hidden{};
+    ASSERT_TRUE(XGetWindowAttributes(TestDisplay(), created[0], &hidden));
+    EXPECT_EQ(hidden.c_class, InputOnly);
+    EXPECT_EQ(hidden.map_state, IsUnmapped);
+    EXPECT_EQ(AtomNames(created[0], "_NET_WM_STATE"), std::vector<std::string>{"_NET_WM_STATE_ABOVE"});
+
+    // On screen: black bars beside the emblem square (none when the square is wider than the
+    // window), the picture stretched into the square.
+    const testsupport::Geometry at = testsupport::RootGeometry(host.Id());
+    std::string difference;
+    WaitUntil([&] { return (difference = CompareWithPreview(at.x, at.y, c.width, c.height)).empty(); }, 5000);
+    EXPECT_EQ(difference, "");
+    const int left = (c.width - c.height) / 2;
+    EXPECT_GT(CountPaleYellow(at.x + std::max(left, 0), at.y, std::min(c.height, c.width), c.height), 100);
+
+    // Disabled: it takes no focus, and a click on it reaches the host.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(TestDisplay(), &focus, &revert);
+    EXPECT_NE(focus, child);
+    ASSERT_EQ(testsupport::Xdotool("mousemove " + std::to_string(at.x + c.width / 2) + " " +
+                                   std::to_string(at.y + c.height / 2) + " click 1"),
+              0);
+    XButtonEvent press{};
+    ASSERT_TRUE(host.WaitForClick(press, 2000)) << "the click did not reach the host";
+    EXPECT_EQ(press.subwindow, child);
+    EXPECT_EQ(press.x, c.width / 2);
+    EXPECT_EQ(press.y, c.height / 2);
+    ASSERT_TRUE(preview.Running());
+
+    // The host goes, and the preview with it.
+    host.Destroy();
+    const auto destroyed = Clock::now();
+    ASSERT_TRUE(preview.WaitFor(1000)) << "the preview outlived its host";
+    std::cout << "[ preview ] ended " << ElapsedMs(destroyed) << " ms after its host\n";
+    EXPECT_EQ(preview.exitStatus, 0);
+    EXPECT_EQ(preview.termSignal, 0);
+    EXPECT_EQ(preview.Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandleForms, PreviewEmbedding,
+    ::testing::Values(EmbedCase{152, 112, [](Window w) { return std::to_string(w); }, "Decimal"},
+                      EmbedCase{100, 150, [](Window w) { return Hex(w, "0x"); }, "Hex0x"},
+                      EmbedCase{153, 112, [](Window w) { return Hex(w, "0X", true); }, "Hex0XUpper"},
+                      EmbedCase{152, 112, [](Window w) { return Hex(w, "$", true); }, "HexDollar"}),
+    [](const ::testing::TestParamInfo<EmbedCase>& info) {
+        return std::string(info.param.form) + "_" + std::to_string(info.param.width) + "x" +
+               std::to_string(info.param.height);
+    });
+
+// ---------------------------------------------------------------------------------------------
+
+// Each ends at once with status 0, creates no window and says nothing.
+TEST(PreviewHandles, ThoseNamingNoWindowEndAtOnceQuietly) {
+    Display* d = TestDisplay();
+    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(d, gone);
+    Pixmap pixmap = XCreatePixmap(d, DefaultRootWindow(d), 8, 8, DefaultDepth(d, DefaultScreen(d)));
+    XSync(d, False);
+
+    const std::vector<std::string> handles = {
+        "0",          "abc", "", "0x7fffffff", "-5", "0x", "$", "99999999999999", "0x1FFFFFFFF",
+        std::to_string(gone),          // a window that was
+        Hex(pixmap, "0x"),             // a resource, but not a window
+    };
+    for (const std::string& handle : handles) {
+        SCOPED_TRACE("handle \"" + handle + "\"");
+        RootWatcher watcher;
+        const auto started = Clock::now();
+        Process preview = StartPreview(handle);
+        ASSERT_TRUE(preview.WaitFor(2000)) << "still running";
+        std::cout << "[ preview ] \"" << handle << "\" ended after " << ElapsedMs(started) << " ms\n";
+        EXPECT_EQ(preview.exitStatus, 0);
+        EXPECT_EQ(preview.termSignal, 0);
+        EXPECT_EQ(preview.Stderr(), "");
+        EXPECT_EQ(watcher.Count(CreateNotify), 0);
+    }
+    XFreePixmap(d, pixmap);
+    XSync(d, False);
+}
+
+// An input-only window can hold no picture: the preview cannot move in, so it ends instead of
+// showing itself as a window of its own.
+TEST(PreviewHandles, AnInputOnlyWindowEndsItQuietly) {
+    Display* d = TestDisplay();
+    XSetWindowAttributes attributes{};
+    Window inputOnly =
+        XCreateWindow(d, DefaultRootWindow(d), 40, 40, 152, 112, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+    XMapWindow(d, inputOnly);
+    XSync(d, False);
+    RootWatcher watcher;
+    Process preview = StartPreview(std::to_string(inputOnly));
+    const bool ended = preview.WaitFor(2000);
+    EXPECT_TRUE(ended) << "still running";
+    EXPECT_EQ(watcher.Count(MapNotify), 0) << "it showed a window of its own";
+    XDestroyWindow(d, inputOnly);
+    XSync(d, False);
+    if (!ended) return;
+    EXPECT_EQ(preview.exitStatus, 0);
+    EXPECT_EQ(preview.Stderr(), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// The host destroyed again and again, at different moments of the preview's start: before it
+// looked, as it moves in, and once it shows. Each time it ends within a second, quietly.
+TEST(PreviewFaults, HostDestroyedTwentyTimesInARow) {
+    int slowest = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Host host(152, 112);
+        Process preview = StartPreview(std::to_string(host.Id()));
+        const int moment = round % 3;
+        if (moment == 1) host.WaitForChild(5000);
+        if (moment == 2) {
+            Window child = host.WaitForChild(5000);
+            ASSERT_NE(child, 0u);
+            XWindowAttributes a{};
+            WaitUntil([&] { return XGetWindowAttributes(TestDisplay(), child, &a) && a.map_state == IsViewable; },
+                      5000);
+        }
+        host.Destroy();
+        const auto destroyed = Clock::now();
+        ASSERT_TRUE(preview.WaitFor(1000)) << "the preview outlived its host";
+        slowest = std::max(slowest, ElapsedMs(destroyed));
+        EXPECT_EQ(preview.exitStatus, 0);
+        EXPECT_EQ(preview.termSignal, 0);
+        EXPECT_EQ(preview.Stderr(), "");
+    }
+    std::cout << "[ preview ] slowest end after its host: " << slowest << " ms\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// The preview in the monitor of a small "display settings" frame, the host being a child window
+// as a dialog's preview area is. Saved as a picture: to $LUMIKO_PREVIEW_PNG when set (the
+// README's docs/preview.png comes from scripts/screenshot-preview.sh), else to a scratch file.
+TEST(PreviewScreenshot, InsideAMonitorOfASettingsFrame) {
+    Display* d = TestDisplay();
+    const int panelX = 600, panelY = 120, panelW = 232, panelH = 196;
+    const int bezel = 10, screenW = 152, screenH = 112;
+    const int monitorW = screenW + 2 * bezel, monitorH = screenH + 2 * bezel;
+    const int monitorX = (panelW - monitorW) / 2, monitorY = 24;
+
+    Window panel = XCreateSimpleWindow(d, DefaultRootWindow(d), panelX, panelY, panelW, panelH, 1, 0x808080, 0xD4D0C8);
+    Window monitor = XCreateSimpleWindow(d, panel, monitorX, monitorY, monitorW, monitorH, 0, 0, 0x3A3A3A);
+    Window neck = XCreateSimpleWindow(d, panel, panelW / 2 - 12, monitorY + monitorH, 24, 12, 0, 0, 0x3A3A3A);
+    Window foot = XCreateSimpleWindow(d, panel, panelW / 2 - 40, monitorY + monitorH + 12, 80, 8, 0, 0, 0x3A3A3A);
+    XMapSubwindows(d, panel);
+    XMapRaised(d, panel);
+    XSync(d, False);
+    {
+        Host host(screenW, screenH, monitor, bezel, bezel, 0x1E4A7A);
+        Process preview = StartPreview(std::to_string(host.Id()));
+        Window child = host.WaitForChild(5000);
+        ASSERT_NE(child, 0u);
+        const testsupport::Geometry at = testsupport::RootGeometry(host.Id());
+        std::string difference;
+        WaitUntil([&] { return (difference = CompareWithPreview(at.x, at.y, screenW, screenH)).empty(); }, 5000);
+        EXPECT_EQ(difference, "");
+
+        const char* wanted = std::getenv("LUMIKO_PREVIEW_PNG");
+        const std::string path = wanted && *wanted ? wanted : "/tmp/lumiko-preview-test.png";
+        ASSERT_TRUE(testsupport::SaveScreenshot(path)) << "xwd or convert missing";
+        const std::string crop = "convert '" + path + "' -crop " + std::to_string(panelW + 2) + "x" +
+                                 std::to_string(panelH + 2) + "+" + std::to_string(panelX) + "+" +
+                                 std::to_string(panelY) + " +repage -strip '" + path + "'";
+        EXPECT_EQ(std::system(crop.c_str()), 0);
+        if (!(wanted && *wanted)) std::remove(path.c_str());
+
+        host.Destroy();
+        EXPECT_TRUE(preview.WaitFor(1000));
+    }
+    (void)neck;
+    (void)foot;
+    XDestroyWindow(d, panel);
+    XSync(d, False);
+}
+
+}  // namespace
