@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: unit, display (real Xvfb + Mesa), end to end, and short
+# Sets up, builds and runs every test: unit, display (real Xvfb + Mesa), end to end, the window
+# construct/close cycles under LeakSanitizer, and short
 # fuzz runs. Starts a virtual X server when there is no display. Fails when any test fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,7 +9,7 @@ bash "$root/scripts/build.sh"
 
 build=${BUILD_DIR:-$root/build}
 fuzz_build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DLUMIKO_FUZZ=ON -DLUMIKO_TESTS=OFF \
+CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -DLUMIKO_FUZZ=ON -DLUMIKO_LEAKS=ON -DLUMIKO_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
   "-DCMAKE_C_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null

@@ -1,0 +1,55 @@
+// Opens and closes the saver and preview windows many times in one process, as a host that starts
+// previews all day would, under LeakSanitizer: nothing of ours may leak, and the cursor display
+// count must end where it started. Exits non-zero on a fault (LeakSanitizer reports leaks itself).
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Application.h"
+#include "platform/Windowing.h"
+#include "preview/fPodglad.h"
+#include "saver/fOknoWygaszacza.h"
+
+int main(int argc, char** argv) {
+    const int cycles = argc > 1 ? std::atoi(argv[1]) : 100;
+    plat::TApplication application;
+    application.Title = "Wygaszacz ekranu Lumiko";
+    application.Initialize();
+    const int cursorAtStart = plat::ShowCursor(true) - 1;
+    plat::ShowCursor(false);
+
+    // A host window for the previews, on a connection of our own.
+    Display* host = XOpenDisplay(nullptr);
+    Window area = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 152, 112, 0, 0, 0);
+    XMapWindow(host, area);
+    XSync(host, False);
+
+    for (int i = 0; i < cycles; ++i) {
+        auto* saver = new TForm1(nullptr);
+        saver->Create();
+        saver->Show();
+        saver->RenderFrame();
+        saver->Timer1Timer(saver->Timer1);
+        plat::TCloseAction action = plat::caHide;
+        saver->FormClose(saver, action);
+        saver->Destroy();
+        delete saver;
+
+        auto* preview = new TForm3(nullptr);
+        preview->Create();
+        preview->EmbedInPreview(area);
+        preview->Show();
+        application.ProcessMessages();
+        preview->Destroy();
+        delete preview;
+        application.ProcessMessages();
+    }
+
+    const int cursorAtEnd = plat::ShowCursor(true) - 1;
+    plat::ShowCursor(false);
+    XDestroyWindow(host, area);
+    XCloseDisplay(host);
+    std::printf("%d cycles; cursor display count %d at start, %d at the end\n", cycles, cursorAtStart, cursorAtEnd);
+    return cursorAtEnd == cursorAtStart ? 0 : 1;
+}
