@@ -155,7 +155,7 @@ void TForm::LoadFormDescription() {
     }
 }
 
-LRESULT TForm::WndProc(UINT msg, WPARAM, LPARAM) {
+LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CLOSE:
             Close();
@@ -164,7 +164,7 @@ LRESULT TForm::WndProc(UINT msg, WPARAM, LPARAM) {
             PaintImages();
             return 0;
         default:
-            return 0;
+            return NativeDefaultProc(msg, wParam, lParam);
     }
 }
 

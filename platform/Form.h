@@ -107,6 +107,9 @@ private:
     void NativeApplyVisible();
     void NativeInvalidate();
     void NativePaintImages();
+    // What the system does with a message the window procedure leaves alone (DefWindowProc on
+    // Windows, nothing on X11).
+    LRESULT NativeDefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     const char* formResource_;
     bool created_ = false;

@@ -8,6 +8,15 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// <windows.h> maps these names to their -A or -W variants; the platform API uses them for its own
+// functions, so they stay plain names (the Windows backend calls the -W variants by name).
+#undef MessageBox
+#undef GetWindowLong
+#undef SetWindowLong
+#undef FindResource
+#undef GetFileVersionInfoSize
+#undef GetFileVersionInfo
+#undef VerQueryValue
 #else
 #include <cstdint>
 
