@@ -1,0 +1,38 @@
+// What both floor programs share: a full-screen, double-buffered GLX window made with plain Xlib
+// and GLX (RGBA, double buffer, depth >= 16: what the saver asks for), and the measuring modes.
+// A floor supplies only its GL state and its frame.
+#pragma once
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+namespace bench {
+
+struct FloorWindow {
+    Display* display = nullptr;
+    Window window = 0;
+    GLXContext context = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class FloorScene {
+public:
+    virtual ~FloorScene() = default;
+    // Once, with the context current, before the window is shown.
+    virtual void Setup(const FloorWindow& window) = 0;
+    // One frame, everything before the swap. `tick` counts from 1 and drives the rotation.
+    virtual void DrawFrame(long tick) = 0;
+};
+
+// Modes (argv[1..]):
+//   frames N       N frames back to back after a short warm-up; prints frame_ms (the mean)
+//   split N        as frames, timing the frame's calls, glFinish and the swap apart
+//   paced SECONDS  a frame on each tick of a 10 ms timer, polling the X connection as the saver's
+//                  loop does; prints ticks, seconds and the CPU time of the loop
+//   startup        draws the first frame once the window is shown; prints first_swap_ns (the
+//                  monotonic clock right after that swap reached the X server)
+// Returns the process's exit status; bad arguments give a usage message and status 2.
+int RunFloor(const char* name, int argc, char** argv, FloorScene& scene);
+
+}  // namespace bench

@@ -1,0 +1,45 @@
+// The saver's frame cost: an in-process saver window with its timers stopped, one spin tick's
+// work (turn, RenderFrame) back to back, timed as the floors' `frames` mode times theirs.
+//   saver_frames frames N      prints frame_ms (the mean over N frames after a warm-up)
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "bench/saver_probe.h"
+
+int main(int argc, char** argv) {
+    double count = 0;
+    if (argc != 3 || !bench::ParseModeValue(argc, argv, 1, "frames", true, count)) {
+        std::fprintf(stderr, "usage: saver_frames frames N\n");
+        return 2;
+    }
+    plat::TApplication application;
+    bench::InitApplication(application);
+    auto* form = new bench::TProbeSaver(nullptr);
+    form->Create();
+    form->SpinTimer->SetEnabled(false);
+    form->SkipFade();  // the floor draws fully lit
+    form->Show();
+    // Let the window map, as the floors wait for their first Expose.
+    for (int i = 0; i < 5; ++i) application.ProcessMessages();
+    XSync(glXGetCurrentDisplay(), False);
+    application.ProcessMessages();
+
+    auto tick = [form] { form->SpinTimerTimer(form->SpinTimer); };
+    auto drain = [] {
+        glFinish();
+        XSync(glXGetCurrentDisplay(), False);
+    };
+    for (int i = 0; i < 10; ++i) tick();  // warm-up, as the floors
+    drain();
+    const std::int64_t start = bench::NowNs();
+    const long frames = static_cast<long>(count);
+    for (long i = 0; i < frames; ++i) tick();
+    drain();
+    std::printf("frame_ms=%.4f\n", bench::Seconds(bench::NowNs() - start) * 1000 / frames);
+    std::fflush(stdout);
+
+    form->Destroy();
+    delete form;
+    return 0;
+}
