@@ -42,15 +42,15 @@ int ElapsedMs(Clock::time_point since) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-// A plain Xlib window standing for the preview area of a settings dialog. It listens for clicks so
-// the test can see where they land.
+// A plain Xlib window standing for the preview area of a settings dialog. It listens for clicks and
+// keys so the test can see where they land.
 class Host {
 public:
     Host(int width, int height, Window parent = 0, int x = 40, int y = 40, unsigned long colour = kHostColour)
         : width_(width), height_(height) {
         Display* d = TestDisplay();
         window_ = XCreateSimpleWindow(d, parent ? parent : DefaultRootWindow(d), x, y, width, height, 0, 0, colour);
-        XSelectInput(d, window_, ButtonPressMask);
+        XSelectInput(d, window_, ButtonPressMask | KeyPressMask);
         XMapRaised(d, window_);
         XSync(d, False);
     }
@@ -68,7 +68,7 @@ public:
         XDestroyWindow(d, window_);
         XSync(d, False);
         XEvent leftover;
-        while (XCheckWindowEvent(d, window_, ButtonPressMask, &leftover)) {
+        while (XCheckWindowEvent(d, window_, ButtonPressMask | KeyPressMask, &leftover)) {
         }
         window_ = 0;
     }
@@ -88,16 +88,13 @@ public:
         return child;
     }
 
-    bool WaitForClick(XButtonEvent& press, int ms) const {
-        XEvent event;
-        bool got = WaitUntil(
+    bool WaitForInput(long mask, XEvent& event, int ms) const {
+        return WaitUntil(
             [&] {
                 XSync(TestDisplay(), False);
-                return XCheckWindowEvent(TestDisplay(), window_, ButtonPressMask, &event) != 0;
+                return XCheckWindowEvent(TestDisplay(), window_, mask, &event) != 0;
             },
             ms);
-        if (got) press = event.xbutton;
-        return got;
     }
 
 private:
@@ -114,13 +111,16 @@ public:
         XSync(display_, False);
     }
     ~RootWatcher() { XCloseDisplay(display_); }
-    int Count(int type) {
+    // The windows named by the events of this type so far (CreateNotify: the windows created).
+    std::vector<Window> Take(int type) {
         XSync(display_, False);
-        int count = 0;
+        std::vector<Window> windows;
         XEvent event;
-        while (XCheckTypedEvent(display_, type, &event)) ++count;
-        return count;
+        while (XCheckTypedEvent(display_, type, &event))
+            windows.push_back(type == CreateNotify ? event.xcreatewindow.window : event.xany.window);
+        return windows;
     }
+    int Count(int type) { return static_cast<int>(Take(type).size()); }
 
 private:
     Display* display_;
@@ -230,9 +230,11 @@ void PrintTo(const EmbedCase& c, std::ostream* out) { *out << c.form << " " << c
 class PreviewEmbedding : public ::testing::TestWithParam<EmbedCase> {};
 
 TEST_P(PreviewEmbedding, FillsTheHostShowsTheEmblemPassesClicksAndEndsWithIt) {
+    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
     const EmbedCase& c = GetParam();
     Host host(c.width, c.height);
-    const std::vector<Window> before = RootChildren();
+    RootWatcher watcher;
+    const auto started = Clock::now();
     Process preview = StartPreview(c.handleText(host.Id()));
 
     // The preview becomes the host's child, at (0, 0) with the host's size, shown.
@@ -247,10 +249,12 @@ TEST_P(PreviewEmbedding, FillsTheHostShowsTheEmblemPassesClicksAndEndsWithIt) {
     EXPECT_EQ(attributes.width, c.width);
     EXPECT_EQ(attributes.height, c.height);
 
-    // Its one top-level window is the application's hidden one, kept above others.
+    // Its one top-level window is the application's hidden one, kept above others. (Told by its
+    // creation: a window id of a client that has just gone may come back for the next one.)
     std::vector<Window> created;
-    for (Window w : RootChildren())
-        if (std::find(before.begin(), before.end(), w) == before.end()) created.push_back(w);
+    const std::vector<Window> topLevel = RootChildren();
+    for (Window w : watcher.Take(CreateNotify))
+        if (std::find(topLevel.begin(), topLevel.end(), w) != topLevel.end()) created.push_back(w);
     ASSERT_EQ(created.size(), 1u);
     XWindowAttributes hidden{};
     ASSERT_TRUE(XGetWindowAttributes(TestDisplay(), created[0], &hidden));
@@ -264,6 +268,7 @@ TEST_P(PreviewEmbedding, FillsTheHostShowsTheEmblemPassesClicksAndEndsWithIt) {
     std::string difference;
     WaitUntil([&] { return (difference = CompareWithPreview(at.x, at.y, c.width, c.height)).empty(); }, 5000);
     EXPECT_EQ(difference, "");
+    std::cout << "[ preview ] emblem on screen " << ElapsedMs(started) << " ms after the start\n";
     const int left = (c.width - c.height) / 2;
     EXPECT_GT(CountPaleYellow(at.x + std::max(left, 0), at.y, std::min(c.height, c.width), c.height), 100);
 
@@ -275,11 +280,18 @@ TEST_P(PreviewEmbedding, FillsTheHostShowsTheEmblemPassesClicksAndEndsWithIt) {
     ASSERT_EQ(testsupport::Xdotool("mousemove " + std::to_string(at.x + c.width / 2) + " " +
                                    std::to_string(at.y + c.height / 2) + " click 1"),
               0);
-    XButtonEvent press{};
-    ASSERT_TRUE(host.WaitForClick(press, 2000)) << "the click did not reach the host";
-    EXPECT_EQ(press.subwindow, child);
-    EXPECT_EQ(press.x, c.width / 2);
-    EXPECT_EQ(press.y, c.height / 2);
+    XEvent press{};
+    ASSERT_TRUE(host.WaitForInput(ButtonPressMask, press, 2000)) << "the click did not reach the host";
+    EXPECT_EQ(press.xbutton.subwindow, child);
+    EXPECT_EQ(press.xbutton.x, c.width / 2);
+    EXPECT_EQ(press.xbutton.y, c.height / 2);
+    // Keys typed with the pointer over it, the host having the focus, go to the host as well.
+    XSetInputFocus(TestDisplay(), host.Id(), RevertToPointerRoot, CurrentTime);
+    XSync(TestDisplay(), False);
+    ASSERT_EQ(testsupport::Xdotool("key a"), 0);
+    XEvent key{};
+    ASSERT_TRUE(host.WaitForInput(KeyPressMask, key, 2000)) << "the key did not reach the host";
+    EXPECT_EQ(key.xkey.subwindow, child);
     ASSERT_TRUE(preview.Running());
 
     // The host goes, and the preview with it.
@@ -307,6 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each ends at once with status 0, creates no window and says nothing.
 TEST(PreviewHandles, ThoseNamingNoWindowEndAtOnceQuietly) {
+    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
     Display* d = TestDisplay();
     Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
     XDestroyWindow(d, gone);
@@ -337,6 +350,7 @@ TEST(PreviewHandles, ThoseNamingNoWindowEndAtOnceQuietly) {
 // An input-only window can hold no picture: the preview cannot move in, so it ends instead of
 // showing itself as a window of its own.
 TEST(PreviewHandles, AnInputOnlyWindowEndsItQuietly) {
+    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
     Display* d = TestDisplay();
     XSetWindowAttributes attributes{};
     Window inputOnly =
@@ -360,6 +374,7 @@ TEST(PreviewHandles, AnInputOnlyWindowEndsItQuietly) {
 // The host destroyed again and again, at different moments of the preview's start: before it
 // looked, as it moves in, and once it shows. Each time it ends within a second, quietly.
 TEST(PreviewFaults, HostDestroyedTwentyTimesInARow) {
+    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
     int slowest = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -391,6 +406,7 @@ TEST(PreviewFaults, HostDestroyedTwentyTimesInARow) {
 // as a dialog's preview area is. Saved as a picture: to $LUMIKO_PREVIEW_PNG when set (the
 // README's docs/preview.png comes from scripts/screenshot-preview.sh), else to a scratch file.
 TEST(PreviewScreenshot, InsideAMonitorOfASettingsFrame) {
+    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
     Display* d = TestDisplay();
     const int panelX = 600, panelY = 120, panelW = 232, panelH = 196;
     const int bezel = 10, screenW = 152, screenH = 112;
