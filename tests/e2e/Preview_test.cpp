@@ -11,7 +11,6 @@
 #include <functional>
 #include <iostream>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -309,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EmbedCase{152, 112, [](Window w) { return std::to_string(w); }, "Decimal"},
                       EmbedCase{100, 150, [](Window w) { return Hex(w, "0x"); }, "Hex0x"},
                       EmbedCase{153, 112, [](Window w) { return Hex(w, "0X", true); }, "Hex0XUpper"},
-                      EmbedCase{152, 112, [](Window w) { return Hex(w, "$", true); }, "HexDollar"}),
+                      EmbedCase{152, 112, [](Window w) { return Hex(w, "$", true); }, "HexDollar"},
+                      EmbedCase{101, 150, [](Window w) { return Hex(w, "x"); }, "HexX"}),
     [](const ::testing::TestParamInfo<EmbedCase>& info) {
         return std::string(info.param.form) + "_" + std::to_string(info.param.width) + "x" +
                std::to_string(info.param.height);
