@@ -1,0 +1,180 @@
+// Window classes, our forms' window procedure, the timer window and the message loop on Windows.
+#include "platform/win32/win32_display.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Application.h"
+#include "platform/Text.h"
+
+namespace plat {
+namespace win32 {
+
+namespace {
+
+const wchar_t kFormClass[] = L"LumikoForm";
+const wchar_t kTimerClass[] = L"LumikoTimers";
+const wchar_t kApplicationClass[] = L"LumikoApplication";
+
+HWND timerWindow = nullptr;
+HWND applicationWindow = nullptr;
+std::map<UINT_PTR, TTimer*> timers;
+UINT_PTR lastTimerId = 0;
+int loopDepth = 0;
+
+// The one window procedure of every form: the form travels in the creation parameters and is
+// kept in GWLP_USERDATA; every message then goes through DispatchFormMessage.
+LRESULT CALLBACK FormWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* form = static_cast<TForm*>(create->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        // Known at once, so nothing the window procedure calls during creation makes a second window.
+        if (form && form->NativeData()) form->NativeData()->window = window;
+    }
+    TForm* form = FormFor(window);
+    if (!form) return DefWindowProcW(window, msg, wParam, lParam);
+    return DispatchFormMessage(form, window, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TimerWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_TIMER) {
+        auto timer = timers.find(static_cast<UINT_PTR>(wParam));
+        if (timer != timers.end()) timer->second->Tick();  // the tick may stop or free the timer
+        return 0;
+    }
+    return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+bool RegisterClasses() {
+    static bool registered = false;
+    if (registered) return true;
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    // Own DC: an OpenGL window keeps its pixel format and context on one DC for its lifetime.
+    form.style = CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    form.lpfnWndProc = FormWindowProc;
+    form.hInstance = Instance();
+    form.hIcon = LoadIconW(Instance(), L"MAINICON");
+    form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    form.hbrBackground = nullptr;  // WM_ERASEBKGND fills with the form's colour (win32_events.cpp)
+    form.lpszClassName = kFormClass;
+    form.hIconSm = nullptr;
+
+    WNDCLASSEXW timer{};
+    timer.cbSize = sizeof timer;
+    timer.lpfnWndProc = TimerWindowProc;
+    timer.hInstance = Instance();
+    timer.lpszClassName = kTimerClass;
+
+    WNDCLASSEXW application{};
+    application.cbSize = sizeof application;
+    application.lpfnWndProc = DefWindowProcW;
+    application.hInstance = Instance();
+    application.hIcon = form.hIcon;
+    application.lpszClassName = kApplicationClass;
+
+    registered = RegisterClassExW(&form) && RegisterClassExW(&timer) && RegisterClassExW(&application);
+    return registered;
+}
+
+HWND TimerWindow() {
+    if (!timerWindow && RegisterClasses())
+        timerWindow = CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(), nullptr);
+    return timerWindow;
+}
+
+}  // namespace
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+const wchar_t* FormClass() {
+    RegisterClasses();
+    return kFormClass;
+}
+
+TForm* FormFor(HWND window) {
+    if (!window) return nullptr;
+    wchar_t name[32] = {};
+    if (!GetClassNameW(window, name, 32) || lstrcmpW(name, kFormClass) != 0) return nullptr;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return nullptr;  // a form of another Lumiko process
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void StartTimer(TTimer* timer, unsigned interval) {
+    StopTimer(timer);
+    HWND window = TimerWindow();
+    if (!window) return;
+    const UINT_PTR id = ++lastTimerId;
+    if (!SetTimer(window, id, interval, nullptr)) return;
+    timers[id] = timer;
+    timer->nativeId = id;
+}
+
+void StopTimer(TTimer* timer) {
+    if (!timer->nativeId) return;
+    if (timerWindow) KillTimer(timerWindow, timer->nativeId);
+    timers.erase(timer->nativeId);
+    timer->nativeId = 0;
+}
+
+HWND ApplicationWindow() {
+    if (!applicationWindow && RegisterClasses()) {
+        std::u16string title = Application ? Cp1250ToUtf16(Application->Title) : std::u16string();
+        applicationWindow = CreateWindowExW(0, kApplicationClass, reinterpret_cast<LPCWSTR>(title.c_str()), WS_POPUP,
+                                            0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
+    }
+    return applicationWindow;
+}
+
+}  // namespace win32
+
+void TApplication::Initialize() {
+    if (!win32::RegisterClasses()) {
+        std::fprintf(stderr, "Lumiko: cannot register the window classes (error %lu)\n", GetLastError());
+        std::exit(1);
+    }
+}
+
+// The system's queue already merges what must not pile up: WM_PAINT, WM_TIMER and WM_MOUSEMOVE
+// are made when the queue is otherwise empty, at most one of each.
+void TApplication::RunUntil(const std::function<bool()>& done) {
+    ++win32::loopDepth;
+    MSG msg;
+    while (!done()) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            // A nested loop leaves the quit message to the loop that encloses it.
+            if (win32::loopDepth > 1) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    // The outermost loop takes a quit message that is still waiting (posted as it ended).
+    if (win32::loopDepth == 1) PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    --win32::loopDepth;
+}
+
+void TApplication::ProcessMessages() {
+    // Bounded: a timer whose handler takes longer than its interval is due again at every look,
+    // and the caller must get control back.
+    const int kMostMessages = 1000;
+    MSG msg;
+    for (int i = 0; i < kMostMessages && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_QUIT) {
+            // Inside a loop the quit message stays for that loop; outside any, it is taken here.
+            if (win32::loopDepth > 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+// Windows backend internals: the window classes, our forms' window procedure, the hidden window
+// that carries the timers, and the message loop. Single-threaded, as the whole program.
+//
+// Supports: top-level and child windows (a form may become the child of a foreign window, as the
+// preview does), the system's own message loop and modal boxes, WGL surfaces, Unicode texts
+// converted from Windows-1250. Does not support: several monitors (full screen is the primary
+// monitor), per-monitor DPI changes at run time (the manifest declares the program DPI-aware and
+// nothing it draws depends on DPI).
+#pragma once
+
+#include <map>
+
+#include "platform/Form.h"
+#include "platform/Timer.h"
+#include "platform/WinTypes.h"
+#include "platform/win32/win32_images.h"
+
+namespace plat {
+
+struct TForm::Native {
+    HWND window = nullptr;
+    bool glSurface = false;   // a pixel format is set: OpenGL covers the area, nothing erases it
+    HDC paintDc = nullptr;    // the DC of the WM_PAINT being handled
+    std::map<const TImage*, win32::images::Picture> pictures;  // decoded and sized for the screen
+
+    // Helpers with the form's private state at hand (a nested class may read it).
+    static DWORD FrameStyle(const TForm& form);
+    static DWORD FrameExStyle(const TForm& form, DWORD current);
+    static void ApplyGeometry(TForm& form);
+    static void ReportGeometry(TForm& form);
+    static COLORREF Background(const TForm& form);
+    static void PaintImages(TForm& form, HDC dc);
+};
+
+namespace win32 {
+
+inline HWND AsHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+inline WindowHandle AsHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+inline TForm::Native* NativeOf(TForm* form) { return form->NativeData(); }
+
+HINSTANCE Instance();
+
+// The class of every form's window; registered on first use.
+const wchar_t* FormClass();
+// The form a window of ours belongs to (nullptr for any other window).
+TForm* FormFor(HWND window);
+
+// Runs the form's window procedure for one system message (win32_events.cpp).
+LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Timers: system timers on a hidden message-only window; WM_TIMER calls the timer's Tick.
+void StartTimer(TTimer* timer, unsigned interval);
+void StopTimer(TTimer* timer);
+
+// The application's hidden top-level window (TApplication::Handle).
+HWND ApplicationWindow();
+
+}  // namespace win32
+}  // namespace plat

@@ -1,0 +1,58 @@
+// System messages to a form's window procedure: the one way Windows input reaches a form. Most
+// messages pass as they come; this file adds what the system expects around some of them.
+#include "platform/win32/win32_display.h"
+
+namespace plat {
+namespace win32 {
+
+LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TForm::Native& n = *NativeOf(form);
+    switch (msg) {
+        case WM_MOVE:
+        case WM_SIZE:
+            // The form's geometry follows the window; a size change reaches the window
+            // procedure from there as WM_SIZE, once.
+            TForm::Native::ReportGeometry(*form);
+            return 0;
+        case WM_PAINT: {
+            // BeginPaint/EndPaint validate the area: without them the system sends WM_PAINT forever.
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            n.paintDc = dc;
+            LRESULT result = form->WndProc(WM_PAINT, wParam, lParam);
+            n.paintDc = nullptr;
+            EndPaint(window, &paint);
+            return result;
+        }
+        case WM_NCDESTROY:
+            // Destroyed from outside (a host destroying its preview area destroys our child too),
+            // after WM_DESTROY reached the window procedure: the form has no window any more.
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            n.window = nullptr;
+            n.glSurface = false;
+            n.pictures.clear();
+            return DefWindowProcW(window, msg, wParam, lParam);
+        default:
+            return form->WndProc(msg, wParam, lParam);
+    }
+}
+
+}  // namespace win32
+
+LRESULT TForm::NativeDefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND window = native_ ? native_->window : nullptr;
+    if (!window) return 0;
+    if (msg == WM_ERASEBKGND) {
+        // An OpenGL window draws its whole area every frame: erasing first would only flicker.
+        if (native_->glSurface) return 1;
+        RECT area;
+        GetClientRect(window, &area);
+        HBRUSH brush = CreateSolidBrush(Native::Background(*this));
+        FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+}  // namespace plat
