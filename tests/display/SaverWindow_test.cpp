@@ -51,8 +51,13 @@ protected:
         return form_;
     }
 
-    void Close() {
+    // Closes the window as a key would: the close handler (textures, cursor) and then destruction.
+    void Close(bool runCloseHandler = true) {
         if (!form_) return;
+        if (runCloseHandler) {
+            plat::TCloseAction action = plat::caHide;
+            form_->FormClose(form_, action);
+        }
         form_->Destroy();
         delete form_;
         form_ = nullptr;
@@ -428,6 +433,7 @@ TEST_F(SaverWindow, CursorHiddenWhileRunningAndShownAfterClose) {
     int after = plat::ShowCursor(true) - 1;
     plat::ShowCursor(false);
     EXPECT_EQ(after, before);
+    Close(/*runCloseHandler=*/false);
 }
 
 // The framework's constructor body calls SetUpLighting, which must already reach the derived

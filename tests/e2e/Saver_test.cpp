@@ -78,7 +78,7 @@ TEST_F(Saver, CoversTheScreenFadesInAndTurnsBehindTheAboutBox) {
     EXPECT_NE(text.find("OpenGL, wersja "), std::string::npos) << text;
     EXPECT_NE(text.find("GLU, wersja "), std::string::npos) << text;
     // The cube keeps turning behind the box: a strip above it changes.
-    auto strip = [] { return testsupport::GrabScreen(ScreenWidth() / 2 - 200, ScreenHeight() / 2 - 330, 400, 60); };
+    auto strip = [] { return testsupport::GrabScreen(ScreenWidth() / 2 - 200, ScreenHeight() / 4 - 30, 400, 60); };
     auto before = strip();
     testsupport::SleepMs(300);
     EXPECT_FALSE(SameImage(before, strip()));
