@@ -89,13 +89,15 @@ void Frames(const FloorWindow& w, FloorScene& scene, long count) {
         Swap(w);
     }
     Drain(w);
-    std::int64_t start = NowNs();
+    FrameClock clock;
+    clock.Start();
     for (long i = 0; i < count; ++i) {
         scene.DrawFrame(++tick);
         Swap(w);
+        clock.FrameDone();
     }
     Drain(w);
-    std::printf("frame_ms=%.4f\n", Seconds(NowNs() - start) * 1000 / count);
+    clock.Print(count);
 }
 
 void Split(const FloorWindow& w, FloorScene& scene, long count) {

@@ -26,7 +26,8 @@ public:
 };
 
 // Modes (argv[1..]):
-//   frames N       N frames back to back after a short warm-up; prints frame_ms (the mean)
+//   frames N       N frames back to back after a short warm-up; prints frame_ms (the mean) and
+//                  frame_best_ms (the fastest 10 frames in a row)
 //   split N        as frames, timing the frame's calls, glFinish and the swap apart
 //   paced SECONDS  a frame on each tick of a 10 ms timer, polling the X connection as the saver's
 //                  loop does; prints ticks, seconds and the CPU time of the loop

@@ -1,6 +1,7 @@
 // The saver's frame cost: an in-process saver window with its timers stopped, one spin tick's
 // work (turn, RenderFrame) back to back, timed as the floors' `frames` mode times theirs.
-//   saver_frames frames N      prints frame_ms (the mean over N frames after a warm-up)
+//   saver_frames frames N      prints frame_ms (the mean over N frames after a warm-up) and
+//                              frame_best_ms (the fastest 10 frames in a row), as the floors
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -32,11 +33,15 @@ int main(int argc, char** argv) {
     };
     for (int i = 0; i < 10; ++i) tick();  // warm-up, as the floors
     drain();
-    const std::int64_t start = bench::NowNs();
+    bench::FrameClock clock;
+    clock.Start();
     const long frames = static_cast<long>(count);
-    for (long i = 0; i < frames; ++i) tick();
+    for (long i = 0; i < frames; ++i) {
+        tick();
+        clock.FrameDone();
+    }
     drain();
-    std::printf("frame_ms=%.4f\n", bench::Seconds(bench::NowNs() - start) * 1000 / frames);
+    clock.Print(frames);
     std::fflush(stdout);
 
     form->Destroy();

@@ -1,7 +1,7 @@
 // Turns bench/run.sh's records into markdown tables. Each record is one line
 //   SIZE ROUND PROGRAM KEY VALUE
 // (PROGRAM is a label such as floor2_paced). Every ratio is taken inside one round, between runs
-// made side by side, and the table shows the median over the rounds with the lowest and highest
+// made side by side, and a cell shows the median over the rounds with the lowest and highest
 // round in brackets, so the spread shows how noisy the machine was.
 //   bench_summary RECORDS
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -67,20 +68,38 @@ Stats Over(const Records& r, const std::string& size, const Measure& measure) {
     s.count = static_cast<int>(values.size());
     if (values.empty()) return s;
     std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
+    const std::size_t n = values.size();
     s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     s.low = values.front();
     s.high = values.back();
     return s;
 }
 
-std::string Cell(const Stats& s, const char* format) {
+std::string Cell(const Stats& s, int decimals) {
     if (s.count == 0) return "n/a";
     char text[128];
-    char full[160];
-    std::snprintf(full, sizeof full, "%s [%s–%s]", format, format, format);
-    std::snprintf(text, sizeof text, full, s.median, s.low, s.high);
+    std::snprintf(text, sizeof text, "%.*f [%.*f–%.*f]", decimals, s.median, decimals, s.low, decimals, s.high);
     return text;
+}
+
+struct Column {
+    const char* header;
+    Measure measure;
+    int decimals;
+};
+
+void PrintTable(const Records& r, const char* title, const std::vector<Column>& columns) {
+    std::printf("### %s\n\n| size | rounds |", title);
+    for (auto& c : columns) std::printf(" %s |", c.header);
+    std::printf("\n|---|---|");
+    for (std::size_t i = 0; i < columns.size(); ++i) std::printf("---|");
+    std::printf("\n");
+    for (auto& size : r.sizes) {
+        std::printf("| %s | %zu |", size.c_str(), r.rounds.at(size).size());
+        for (auto& c : columns) std::printf(" %s |", Cell(Over(r, size, c.measure), c.decimals).c_str());
+        std::printf("\n");
+    }
+    std::printf("\n");
 }
 
 }  // namespace
@@ -96,61 +115,44 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    auto get = [&r](const std::string& size, int round, const char* program, const char* key) {
-        return r.Get(size, round, program, key);
+    auto value = [&r](const char* program, const char* key) -> Measure {
+        return [&r, program, key](const std::string& s, int k) { return r.Get(s, k, program, key); };
     };
-    auto ratio = [](std::optional<double> a, std::optional<double> b) -> std::optional<double> {
-        if (!a || !b || *b == 0) return std::nullopt;
-        return *a / *b;
+    auto ratio = [](Measure a, Measure b) -> Measure {
+        return [a, b](const std::string& s, int k) -> std::optional<double> {
+            auto x = a(s, k), y = b(s, k);
+            if (!x || !y || *y == 0) return std::nullopt;
+            return *x / *y;
+        };
     };
-    auto rate = [&](const std::string& s, int k, const char* program, const char* amount, const char* per) {
-        return ratio(get(s, k, program, amount), get(s, k, program, per));
-    };
-
-    const Measure frame2 = [&](auto& s, int k) {
-        return ratio(get(s, k, "saver", "frame_ms"), get(s, k, "floor2", "frame_ms"));
-    };
-    const Measure frame1 = [&](auto& s, int k) {
-        return ratio(get(s, k, "saver", "frame_ms"), get(s, k, "floor1", "frame_ms"));
-    };
-    // CPU seconds per wall second of the whole process, lumiko /s against floor 2 run as long.
-    const Measure cpuWhole = [&](auto& s, int k) {
-        return ratio(rate(s, k, "lumiko_paced", "cpu_s", "wall_s"), rate(s, k, "floor2_paced", "cpu_s", "wall_s"));
-    };
-    // The same inside the paced loop only (saver_paced against floor 2's loop).
-    const Measure cpuLoop = [&](auto& s, int k) {
-        return ratio(rate(s, k, "saver_paced", "loop_cpu_s", "seconds"),
-                     rate(s, k, "floor2_paced", "loop_cpu_s", "seconds"));
-    };
-    const Measure cpuPerFrame = [&](auto& s, int k) {
-        return ratio(rate(s, k, "saver_paced", "loop_cpu_s", "frames"),
-                     rate(s, k, "floor2_paced", "loop_cpu_s", "frames"));
-    };
-    const Measure ticksFloor2 = [&](auto& s, int k) { return rate(s, k, "floor2_paced", "ticks", "seconds"); };
-    const Measure ticksSaver = [&](auto& s, int k) { return rate(s, k, "saver_paced", "ticks", "seconds"); };
-    const Measure framesSaver = [&](auto& s, int k) { return rate(s, k, "saver_paced", "frames", "seconds"); };
-    const Measure startup = [&](auto& s, int k) {
-        return ratio(get(s, k, "saver_startup", "startup_ms"), get(s, k, "floor2_startup", "startup_ms"));
-    };
-    const Measure load = [&](auto& s, int k) { return get(s, k, "machine", "load1"); };
-    const Measure rss = [&](auto& s, int k) {
-        return ratio(get(s, k, "lumiko_paced", "maxrss_kb"), get(s, k, "floor2_paced", "maxrss_kb"));
+    auto per = [&](const char* program, const char* amount, const char* unit) {
+        return ratio(value(program, amount), value(program, unit));
     };
 
-    std::printf("### Saver against the floors (median of per-round ratios [lowest–highest round])\n\n");
-    std::printf("| size | rounds | frame / floor 2 | frame / floor 1 | CPU per wall s / floor 2 (lumiko /s) "
-                "| CPU per wall s / floor 2 (loop only) | CPU per frame / floor 2 | ticks/s floor 2 "
-                "| ticks/s saver | frames/s saver | start-up / floor 2 | peak RSS / floor 2 | load (1 min) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    for (auto& s : r.sizes) {
-        std::printf("| %s | %zu | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", s.c_str(), r.rounds[s].size(),
-                    Cell(Over(r, s, frame2), "%.3f").c_str(), Cell(Over(r, s, frame1), "%.2f").c_str(),
-                    Cell(Over(r, s, cpuWhole), "%.3f").c_str(), Cell(Over(r, s, cpuLoop), "%.3f").c_str(),
-                    Cell(Over(r, s, cpuPerFrame), "%.3f").c_str(), Cell(Over(r, s, ticksFloor2), "%.1f").c_str(),
-                    Cell(Over(r, s, ticksSaver), "%.1f").c_str(), Cell(Over(r, s, framesSaver), "%.1f").c_str(),
-                    Cell(Over(r, s, startup), "%.3f").c_str(), Cell(Over(r, s, rss), "%.3f").c_str(),
-                    Cell(Over(r, s, load), "%.1f").c_str());
-    }
+    const Measure frame2 = ratio(value("saver", "frame_ms"), value("floor2", "frame_ms"));
+    const Measure cpuWhole = ratio(per("lumiko_paced", "cpu_s", "wall_s"), per("floor2_paced", "cpu_s", "wall_s"));
+    const Measure startup = ratio(value("saver_startup", "startup_ms"), value("floor2_startup", "startup_ms"));
+    const Measure rss = ratio(value("lumiko_paced", "maxrss_kb"), value("floor2_paced", "maxrss_kb"));
+
+    std::printf("Each cell: the median over the rounds of a ratio taken inside one round [lowest–highest round].\n\n");
+    PrintTable(r, "Frames drawn back to back",
+               {{"saver / floor 2 (mean)", frame2, 3},
+                {"saver / floor 2 (fastest 10 frames)",
+                 ratio(value("saver", "frame_best_ms"), value("floor2", "frame_best_ms")), 3},
+                {"saver / floor 1 (mean)", ratio(value("saver", "frame_ms"), value("floor1", "frame_ms")), 2},
+                {"machine load (1 min)", value("machine", "load1"), 1}});
+    PrintTable(r, "Running on the 10 ms timer",
+               {{"CPU per wall s: lumiko /s / floor 2 (whole processes)", cpuWhole, 3},
+                {"CPU per wall s: saver loop / floor 2 loop",
+                 ratio(per("saver_paced", "loop_cpu_s", "seconds"), per("floor2_paced", "loop_cpu_s", "seconds")), 3},
+                {"CPU per frame: saver / floor 2",
+                 ratio(per("saver_paced", "loop_cpu_s", "frames"), per("floor2_paced", "loop_cpu_s", "frames")), 3},
+                {"ticks/s floor 2", per("floor2_paced", "ticks", "seconds"), 1},
+                {"ticks/s saver", per("saver_paced", "ticks", "seconds"), 1},
+                {"frames/s saver", per("saver_paced", "frames", "seconds"), 1}});
+    PrintTable(r, "Start-up and memory",
+               {{"start-up to the first frame: saver / floor 2", startup, 3},
+                {"peak RSS: lumiko /s / floor 2", rss, 3}});
 
     struct Target {
         const char* name;
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
                               {"CPU (lumiko /s) <= 1.05 x floor 2", &cpuWhole, 1.05},
                               {"start-up <= 1.10 x floor 2", &startup, 1.10},
                               {"peak RSS <= 1.05 x floor 2", &rss, 1.05}};
-    std::printf("\n### Targets (on the median)\n\n| target |");
+    std::printf("### Targets (on the medians)\n\n| target |");
     for (auto& s : r.sizes) std::printf(" %s |", s.c_str());
     std::printf("\n|---|");
     for (std::size_t i = 0; i < r.sizes.size(); ++i) std::printf("---|");
@@ -175,36 +177,25 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
+    std::printf("\n");
 
     // Where floor 2's frame goes, as shares of its own frame in the same round.
-    const Measure clearSwap = [&](auto& s, int k) {
-        return ratio(get(s, k, "floor1", "frame_ms"), get(s, k, "floor2", "frame_ms"));
-    };
-    const Measure tiny = [&](auto& s, int k) {
-        return ratio(get(s, k, "floor2_tiny", "frame_ms"), get(s, k, "floor2", "frame_ms"));
-    };
-    const Measure notex = [&](auto& s, int k) {
-        return ratio(get(s, k, "floor2_notex", "frame_ms"), get(s, k, "floor2", "frame_ms"));
-    };
     auto splitShare = [&](const char* part) -> Measure {
-        return [&, part](auto& s, int k) -> std::optional<double> {
-            auto calls = get(s, k, "floor2_split", "calls_ms");
-            auto finish = get(s, k, "floor2_split", "finish_ms");
-            auto swap = get(s, k, "floor2_split", "swap_ms");
-            if (!calls || !finish || !swap) return std::nullopt;
-            return ratio(get(s, k, "floor2_split", part), *calls + *finish + *swap);
+        return [&, part](const std::string& s, int k) -> std::optional<double> {
+            auto calls = r.Get(s, k, "floor2_split", "calls_ms");
+            auto finish = r.Get(s, k, "floor2_split", "finish_ms");
+            auto swap = r.Get(s, k, "floor2_split", "swap_ms");
+            auto mine = r.Get(s, k, "floor2_split", part);
+            if (!calls || !finish || !swap || !mine) return std::nullopt;
+            return *mine / (*calls + *finish + *swap);
         };
     };
-    std::printf("\n### Where floor 2's frame goes on this renderer (shares of floor 2's frame, same round)\n\n");
-    std::printf("| size | clear + swap only (floor 1) | 16 x 16 viewport | no texturing | split: GL calls "
-                "| split: glFinish (rasterising, texturing) | split: swap (image to the X server) |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
-    for (auto& s : r.sizes) {
-        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", s.c_str(), Cell(Over(r, s, clearSwap), "%.2f").c_str(),
-                    Cell(Over(r, s, tiny), "%.2f").c_str(), Cell(Over(r, s, notex), "%.2f").c_str(),
-                    Cell(Over(r, s, splitShare("calls_ms")), "%.2f").c_str(),
-                    Cell(Over(r, s, splitShare("finish_ms")), "%.2f").c_str(),
-                    Cell(Over(r, s, splitShare("swap_ms")), "%.2f").c_str());
-    }
+    PrintTable(r, "Where floor 2's frame goes (shares of floor 2's frame in the same round)",
+               {{"clear + swap only (floor 1)", ratio(value("floor1", "frame_ms"), value("floor2", "frame_ms")), 2},
+                {"16 x 16 viewport", ratio(value("floor2_tiny", "frame_ms"), value("floor2", "frame_ms")), 2},
+                {"no texturing", ratio(value("floor2_notex", "frame_ms"), value("floor2", "frame_ms")), 2},
+                {"timed apart: GL calls", splitShare("calls_ms"), 2},
+                {"timed apart: glFinish (rasterising, texturing)", splitShare("finish_ms"), 2},
+                {"timed apart: swap (image to the X server)", splitShare("swap_ms"), 2}});
     return 0;
 }
