@@ -34,6 +34,18 @@ bool ParseMode(int argc, char** argv, Mode& mode) {
     return mode.name == "paced" || mode.value >= 1;  // at least one whole frame
 }
 
+// The saver hides the pointer; so do the floors, or the X server would have the pointer to take
+// out of and put back into every swapped image.
+void HideCursor(Display* display, Window window) {
+    char none = 0;
+    Pixmap blank = XCreateBitmapFromData(display, window, &none, 1, 1);
+    XColor black{};
+    Cursor cursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+    XDefineCursor(display, window, cursor);
+    XFreeCursor(display, cursor);
+    XFreePixmap(display, blank);
+}
+
 bool OpenWindow(FloorWindow& w) {
     w.display = XOpenDisplay(nullptr);
     if (!w.display) {
@@ -58,6 +70,7 @@ bool OpenWindow(FloorWindow& w) {
     set.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask;
     w.window = XCreateWindow(w.display, root, 0, 0, w.width, w.height, 0, visual->depth, InputOutput,
                              visual->visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &set);
+    HideCursor(w.display, w.window);
     w.context = glXCreateContext(w.display, visual, nullptr, True);
     XFree(visual);
     if (!w.context || !glXMakeCurrent(w.display, w.window, w.context)) {
