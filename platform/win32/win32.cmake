@@ -20,13 +20,15 @@ set_target_properties(lumiko_jpeg PROPERTIES IMPORTED_LOCATION ${LUMIKO_JPEG_LIB
                                              INTERFACE_INCLUDE_DIRECTORIES ${LUMIKO_JPEG_INCLUDE_DIR})
 
 # Wide-character Win32 calls throughout: texts reach the system as UTF-16 converted from
-# Windows-1250, whatever the user's ANSI code page is.
-target_compile_definitions(lumiko_platform PUBLIC UNICODE _UNICODE)
+# Windows-1250, whatever the user's ANSI code page is. The lean <windows.h> halves compile times
+# and keeps rpcndr.h's `boolean` away from libjpeg's.
+target_compile_definitions(lumiko_platform PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN)
 target_link_libraries(lumiko_platform PUBLIC lumiko_jpeg opengl32 glu32 gdi32 user32 version)
 
 # Everything static: a screen saver is one file that is copied into the system folder, so it
 # must not need MinGW's runtime DLLs beside it.
-target_link_options(lumiko_platform INTERFACE -static -static-libgcc -static-libstdc++)
+target_link_options(lumiko_platform INTERFACE -static -static-libgcc -static-libstdc++
+                    $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # The program's resources (version information, the icon, the manifest) go into Lumiko.scr. The
 # program's target is made later, in app/: the sources are added once the whole project is read.

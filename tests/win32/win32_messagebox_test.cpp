@@ -1,0 +1,96 @@
+// Message boxes: the system's box with Polish texts intact, modal, with timers still ticking; and
+// the version of the running module read through the system's version services.
+#include "Win32TestSupport.h"
+#include "app/Wersjapliku.h"
+#include "platform/CommandLine.h"
+#include "platform/Text.h"
+#include "platform/Timer.h"
+#include "platform/Windowing.h"
+
+namespace {
+
+class Win32MessageBox : public win32test::Win32Test {};
+
+// The box's static text control has this id in the system's message box template.
+const int kMessageTextId = 0xFFFF;
+
+TEST_F(Win32MessageBox, ShowsPolishTextsAndKeepsTimersTicking) {
+    const plat::AnsiString caption = "Wygaszacz \xB3\xB9ki";                // ł ą
+    const plat::AnsiString text = "Zesp\xF3\xB3 Lumiko\n\xA9 2006 \x8C\x8F\xAF";  // ó ł, © Ś Ź Ż
+    const std::wstring wideCaption = L"Wygaszacz \u0142\u0105ki";
+    const std::wstring wideText = L"Zesp\u00F3\u0142 Lumiko\n\u00A9 2006 \u015A\u0179\u017B";
+
+    plat::TTimer timer(nullptr);
+    timer.SetInterval(20);
+    int ticks = 0;
+    std::wstring shownText;
+    bool foundBox = false;
+    timer.OnTimer = [&](plat::TObject*) {
+        ++ticks;
+        HWND box = FindWindowW(L"#32770", wideCaption.c_str());
+        if (!box || ticks < 5) return;  // a few ticks inside the box's own loop first
+        foundBox = true;
+        wchar_t buffer[256] = {};
+        GetDlgItemTextW(box, kMessageTextId, buffer, 256);
+        shownText = buffer;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    };
+    const int result = plat::MessageBox(0, text, caption, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(foundBox);
+    EXPECT_GE(ticks, 5);
+    // The box may show line breaks as \r\n.
+    std::wstring normalised;
+    for (wchar_t c : shownText)
+        if (c != L'\r') normalised += c;
+    EXPECT_EQ(normalised, wideText);
+}
+
+TEST_F(Win32MessageBox, OwnedBoxDisablesItsOwnerWhileOpen) {
+    win32test::RecordingForm form;
+    form.Create();
+    form.Show();
+    HWND owner = win32test::Hwnd(form.Handle());
+    plat::TTimer timer(nullptr);
+    timer.SetInterval(20);
+    bool ownerDisabled = false;
+    timer.OnTimer = [&](plat::TObject*) {
+        HWND box = FindWindowW(L"#32770", L"Lumiko");
+        if (!box) return;
+        ownerDisabled = !IsWindowEnabled(owner);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), owner);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    };
+    plat::MessageBox(form.Handle(), "O programie", "Lumiko", MB_OK);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+// The test program carries the program's resource script: its version block is read back through
+// version.dll, as the /c message reads the saver's.
+TEST(Win32Module, VersionOfTheRunningModuleComesFromItsResources) {
+    const plat::AnsiString path = plat::ParamStr(0);
+    ASSERT_GE(path.size(), 4u);
+    EXPECT_EQ(plat::AnsiLowerCase(path.substr(path.size() - 4)), ".exe");
+    EXPECT_EQ(GetFileVersionText(path), "1.0.0.8");
+    EXPECT_EQ(GetFileVersionText(path + ".missing"), "nieznana");
+}
+
+TEST(Win32Module, CarriesTheIconAndTheManifest) {
+    HMODULE self = GetModuleHandleW(nullptr);
+    EXPECT_TRUE(FindResourceW(self, L"MAINICON", MAKEINTRESOURCEW(14)));  // RT_GROUP_ICON
+    EXPECT_TRUE(FindResourceW(self, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)));  // RT_MANIFEST
+    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 48, 48, 0));
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, 48);
+    EXPECT_EQ(bitmap.bmHeight, 48);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+}
+
+}  // namespace
