@@ -41,8 +41,11 @@ void TForm1::Create() {
 
     glEnable(GL_TEXTURE_2D);
     glGenTextures(3, TextureNames);
+    // Without a context (its failure was reported above) GLU would read a missing version string
+    // and crash: the textures then stay without images, like every other GL call without effect.
+    const bool haveContext = glGetString(GL_VERSION) != nullptr;
     plat::TImage* images[3] = {Image1, Image2, Image3};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && haveContext; ++i) {
         glBindTexture(GL_TEXTURE_2D, TextureNames[i]);
         int width = 0, height = 0;
         auto pixels = PrepareTexture(images[i], width, height);

@@ -60,3 +60,40 @@ TEST(LostServer, TheSaverEndsWhenTheXServerIsKilled) {
 }
 
 }  // namespace
+
+namespace {
+
+// On an X server without GLX the saver cannot get a pixel format or a context: it says so in
+// Polish, goes on to an empty window, and still ends cleanly on a key.
+TEST(GlStartUpFailure, IsReportedAndTheSaverStillEndsCleanly) {
+    int number = 190 + getpid() % 40;
+    std::string display = ":" + std::to_string(number);
+    Process server({"/usr/bin/Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-extension", "GLX"});
+    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) testsupport::SleepMs(50);
+    Display* noGlx = XOpenDisplay(display.c_str());
+    ASSERT_NE(noGlx, nullptr) << "Xvfb did not start";
+    testsupport::UseDisplay(noGlx);
+    Process lumiko({"/usr/bin/env", "DISPLAY=" + display, LUMIKO_BINARY, "/s"});
+    std::vector<std::string> messages;
+    while (Window box = testsupport::WaitForWindowByName("Wygaszacz ekranu Lumiko", messages.empty() ? 10000 : 1500)) {
+        messages.push_back(testsupport::Utf8Property(box, "LUMIKO_MESSAGE_TEXT"));
+        testsupport::CloseWindow(box);
+        for (int i = 0; i < 100 && testsupport::WaitForWindowByName("Wygaszacz ekranu Lumiko", 0) == box; ++i)
+            testsupport::SleepMs(20);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"Nie udało się ustalić formatu pikseli",
+                                                  "Nie udało się pobrać uchwytu kontekstu grafiki"}));
+    Window saver = testsupport::WaitForWindowByClass("lumiko", 5000);
+    EXPECT_NE(saver, 0u);
+    if (saver) testsupport::CloseWindow(saver);
+    testsupport::UseDisplay(nullptr);
+    EXPECT_TRUE(lumiko.WaitFor(3000));
+    EXPECT_EQ(lumiko.exitStatus, 0);
+    EXPECT_EQ(lumiko.termSignal, 0);
+    XCloseDisplay(noGlx);
+    kill(server.Pid(), SIGTERM);
+    server.WaitFor(3000);
+}
+
+}  // namespace

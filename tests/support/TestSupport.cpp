@@ -30,10 +30,16 @@ void EnsureApplication() {
     }
 }
 
+namespace {
+Display* otherDisplay = nullptr;
+}  // namespace
+
 Display* TestDisplay() {
     static Display* display = XOpenDisplay(nullptr);
-    return display;
+    return otherDisplay ? otherDisplay : display;
 }
+
+void UseDisplay(Display* display) { otherDisplay = display; }
 
 std::vector<Rgb> GrabScreen(int x, int y, int width, int height) {
     Display* d = TestDisplay();

@@ -14,6 +14,8 @@ namespace testsupport {
 // The application object, initialised once per test program on $DISPLAY.
 void EnsureApplication();
 Display* TestDisplay();  // a second connection of the test's own, for looking at windows
+// Points the helpers below at another X server's connection (nullptr: back to $DISPLAY's).
+void UseDisplay(Display* display);
 
 struct Rgb {
     int r, g, b;
