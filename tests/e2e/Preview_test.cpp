@@ -373,10 +373,10 @@ TEST(PreviewHandles, AnInputOnlyWindowEndsItQuietly) {
 
 // The host destroyed again and again, at different moments of the preview's start: before it
 // looked, as it moves in, and once it shows. Each time it ends within a second, quietly.
-TEST(PreviewFaults, HostDestroyedTwentyTimesInARow) {
+TEST(PreviewFaults, HostDestroyedAHundredTimesInARow) {
     ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
     int slowest = 0;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Host host(152, 112);
         Process preview = StartPreview(std::to_string(host.Id()));
