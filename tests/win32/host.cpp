@@ -4,11 +4,11 @@
 //
 // Shows a window with a child "preview area" of WIDTH x HEIGHT filled with green, and prints
 //   area <hwnd> <screen x> <screen y> <width> <height>
-// on one line (the hwnd in decimal, as the display settings pass it). When the file STOPFILE
-// appears it prints, for each window inside the area,
+// on one line (the hwnd in decimal, as the display settings pass it). As soon as a window inside
+// the area covers it (and again when the stop file appears) it prints, for each such window,
 //   child <class> <client width> <client height> <child style 0/1> <disabled 0/1>
-// then destroys the area (and with it whatever lives inside it), prints "destroyed" and ends
-// with status 0. Without a stop file within a minute it ends with status 1.
+// When the file STOPFILE appears it destroys the area (and with it whatever lives inside it),
+// prints "destroyed" and ends with status 0. Without a stop file within a minute it ends with 1.
 #include <windows.h>
 
 #include <cstdio>
@@ -25,21 +25,27 @@ HWND area = nullptr;
 std::wstring stopFile;
 DWORD started = 0;
 int exitCode = 1;
+bool reported = false;
 
-BOOL CALLBACK ReportChild(HWND window, LPARAM) {
+BOOL CALLBACK ReportChild(HWND window, LPARAM onlyCovering) {
     if (GetParent(window) != area) return TRUE;  // only the area's own children
+    RECT client{}, areaClient{};
+    GetClientRect(window, &client);
+    GetClientRect(area, &areaClient);
+    if (onlyCovering && (client.right != areaClient.right || client.bottom != areaClient.bottom)) return TRUE;
+    reported = true;
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
-    RECT client{};
-    GetClientRect(window, &client);
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     std::printf("child %ls %ld %ld %d %d\n", name, client.right, client.bottom, (style & WS_CHILD) ? 1 : 0,
                 (style & WS_DISABLED) ? 1 : 0);
+    std::fflush(stdout);
     return TRUE;
 }
 
 LRESULT CALLBACK HostProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_TIMER && wParam == kPollTimer) {
+        if (!reported) EnumChildWindows(area, ReportChild, 1);
         if (GetFileAttributesW(stopFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
             KillTimer(window, kPollTimer);
             EnumChildWindows(area, ReportChild, 0);
