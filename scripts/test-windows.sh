@@ -1,0 +1,292 @@
+#!/usr/bin/env bash
+# Builds Lumiko.scr for both targets (scripts/build-windows.sh) and tests it: the Windows backend's
+# own tests and the 64-bit program in every mode under Wine on a virtual X server of its own, and
+# both modules as files (32-bit Wine cannot run on this machine). Prints "N passed, N failed" at
+# the end and exits non-zero when anything failed.
+#
+# Under Wine on a bare X server there is no window manager: keyboard focus follows the pointer,
+# so the checks put the pointer on the window a key is meant for.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+win64=${WIN64_BUILD_DIR:-$root/build-win64}
+win32=${WIN32_BUILD_DIR:-$root/build-win32}
+linux=${BUILD_DIR:-$root/build}
+started=$(date +%s)
+
+passed=0
+failed=0
+pass() {
+  passed=$((passed + 1))
+  echo "PASS $1"
+}
+fail() {
+  failed=$((failed + 1))
+  echo "FAIL $1${2:+: $2}"
+}
+finish() {
+  echo "Windows tests took $(($(date +%s) - started)) s"
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+if ! bash "$root/scripts/build-windows.sh"; then
+  fail "build of Lumiko.scr"
+  finish
+fi
+scr64=$win64/app/Lumiko.scr
+scr32=$win32/app/Lumiko.scr
+host=$win64/tests/win32/lumiko_preview_host.exe
+unit=$win64/tests/win32/lumiko_win32_tests.exe
+
+wine=$(command -v wine64 || true)
+[ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+if [ -z "$wine" ]; then
+  fail "wine64 found"
+  finish
+fi
+export WINEPREFIX=$win64/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# A display of our own: the saver takes the whole screen and keys are typed into it.
+source "$root/scripts/xvfb.sh"
+start_virtual_display 1280x720x24 || {
+  fail "virtual display started"
+  finish
+}
+screen_w=1280
+screen_h=720
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  "$wineserver" -k 2>/dev/null
+  kill "$LUMIKO_XVFB_PID" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Creating the Wine prefix $WINEPREFIX"
+  "$wine" wineboot -i >/dev/null 2>&1
+fi
+
+# Waits up to $2 seconds for process $1 (a child of this shell) to end; sets `status` to its exit
+# status, or to "running" (and ends it).
+wait_exit() {
+  local pid=$1 i
+  for i in $(seq 1 $(($2 * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  status=running
+}
+
+# Waits up to $2 seconds for a window whose name matches the regular expression $1; prints its id.
+wait_window() {
+  local i w
+  for i in $(seq 1 $(($2 * 5))); do
+    w=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+    if [ -n "$w" ]; then
+      echo "$w"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+gone_window() {
+  local i
+  for i in $(seq 1 $(($2 * 5))); do
+    xdotool search --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The screen's pixel at ($1, $2) of the last screenshot, as "r g b".
+screenshot() { xwd -root -silent | convert xwd:- "$work/screen.png" 2>/dev/null; }
+pixel() {
+  local hex
+  hex=$(convert "$work/screen.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1)
+  [ -n "$hex" ] || hex=000000
+  echo "$((16#${hex:0:2})) $((16#${hex:2:2})) $((16#${hex:4:2}))"
+}
+brightness() { pixel "$1" "$2" | awk '{ print $1 + $2 + $3 }'; }
+
+# Puts the pointer on a window's centre and types a key there.
+key_on_window() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key "$2"
+}
+
+# ---- The backend's own tests ------------------------------------------------------------------
+unit_log=$work/unit.log
+"$wine" "$unit" >"$unit_log" 2>&1
+unit_status=$?
+while read -r name; do pass "unit $name"; done < <(sed -n 's/^\[       OK \] \([^ ]*\).*/\1/p' "$unit_log")
+while read -r name; do fail "unit $name"; done < <(sed -n 's/^\[  FAILED  \] \([^ ]*\) (.*/\1/p' "$unit_log")
+if [ "$unit_status" -ne 0 ] && ! grep -q '^\[  FAILED  \]' "$unit_log"; then
+  fail "unit tests ran to the end" "status $unit_status"
+fi
+if grep -q '^\[  FAILED  \]' "$unit_log"; then cat "$unit_log"; fi
+
+# ---- /s: the saver ----------------------------------------------------------------------------
+"$wine" "$scr64" /s >/dev/null 2>&1 &
+saver=$!
+pids+=("$saver")
+if window=$(wait_window '^OpenGL' 30); then
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  if [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq "$screen_w" ] && [ "$HEIGHT" -eq "$screen_h" ]; then
+    pass "/s covers the screen"
+  else
+    fail "/s covers the screen" "window at $X,$Y size ${WIDTH}x$HEIGHT"
+  fi
+  # The lights fade in over ten seconds: the cube in the middle brightens, the corners stay black.
+  lit=""
+  for i in $(seq 1 40); do
+    sleep 0.5
+    screenshot
+    if [ "$(brightness $((screen_w / 2)) $((screen_h / 2)))" -gt 60 ]; then
+      lit=yes
+      break
+    fi
+  done
+  corners=0
+  for c in "2 2" "$((screen_w - 3)) 2" "2 $((screen_h - 3))" "$((screen_w - 3)) $((screen_h - 3))"; do
+    [ "$(brightness $c)" -lt 30 ] && corners=$((corners + 1))
+  done
+  if [ -n "$lit" ] && [ "$corners" -eq 4 ]; then
+    pass "/s shows the cube (centre lit, corners black)"
+  else
+    fail "/s shows the cube (centre lit, corners black)" "centre $(pixel $((screen_w / 2)) $((screen_h / 2))), $corners black corners"
+    cp "$work/screen.png" "$win64/saver-failure.png" 2>/dev/null
+  fi
+
+  xdotool mousemove 5 5 key F1
+  if box=$(wait_window '^Lumiko$' 10); then
+    pass "/s F1 opens the about box"
+    key_on_window "$box" Return
+    if gone_window '^Lumiko$' 10; then pass "/s Return closes the about box"; else fail "/s Return closes the about box"; fi
+  else
+    fail "/s F1 opens the about box"
+  fi
+  xdotool mousemove 5 5 key Escape
+  wait_exit "$saver" 15
+  if [ "$status" = 0 ]; then pass "/s Escape ends it with status 0"; else fail "/s Escape ends it with status 0" "$status"; fi
+else
+  fail "/s shows its window"
+  wait_exit "$saver" 1
+fi
+
+# ---- /c and no parameter: the version message -------------------------------------------------
+for mode in /c ""; do
+  label=${mode:-"no parameter"}
+  "$wine" "$scr64" $mode >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  if box=$(wait_window '^Wygaszacz ekranu Lumiko$' 20); then
+    pass "$label shows the version box"
+    key_on_window "$box" Return
+    wait_exit "$pid" 10
+    if [ "$status" = 0 ]; then pass "$label Return ends it with status 0"; else fail "$label Return ends it with status 0" "$status"; fi
+  else
+    fail "$label shows the version box"
+    wait_exit "$pid" 1
+  fi
+done
+
+# ---- /p: the preview inside a host's area ----------------------------------------------------
+stop=$work/stop-host
+"$wine" "$host" 320 240 "Z:${stop//\//\\}" >"$work/host.out" 2>&1 &  # Wine's Z: is /
+host_pid=$!
+pids+=("$host_pid")
+area=""
+for i in $(seq 1 50); do
+  area=$(tr -d '\r' <"$work/host.out" | awk '/^area /{ print $2; exit }')
+  [ -n "$area" ] && break
+  sleep 0.2
+done
+if [ -z "$area" ]; then
+  fail "/p host window made"
+else
+  "$wine" "$scr64" /p "$area" >/dev/null 2>&1 &
+  preview=$!
+  pids+=("$preview")
+  child=""
+  for i in $(seq 1 100); do
+    child=$(tr -d '\r' <"$work/host.out" | awk '/^child /{ print; exit }')
+    [ -n "$child" ] && break
+    sleep 0.2
+  done
+  if [ "$child" = "child LumikoForm 320 240 1 1" ]; then
+    pass "/p becomes a disabled child of the host's area with its size"
+  else
+    fail "/p becomes a disabled child of the host's area with its size" "${child:-no window inside the area}"
+  fi
+  touch "$stop"
+  wait_exit "$preview" 15
+  if [ "$status" = 0 ]; then
+    pass "/p ends with status 0 when the host destroys its area"
+  else
+    fail "/p ends with status 0 when the host destroys its area" "$status"
+  fi
+  wait_exit "$host_pid" 10
+  [ "$status" = 0 ] || fail "/p host ended cleanly" "$status: $(tr '\n' ' ' <"$work/host.out")"
+fi
+
+# ---- Modes that end at once -------------------------------------------------------------------
+for args in "/p 0" "/p garbage" "/a"; do
+  "$wine" "$scr64" $args >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  wait_exit "$pid" 15
+  if [ "$status" = 0 ]; then pass "$args ends at once with status 0"; else fail "$args ends at once with status 0" "$status"; fi
+done
+
+# ---- The modules as files ---------------------------------------------------------------------
+allowed='^(kernel32|user32|gdi32|opengl32|glu32|version|msvcrt|api-ms-win-crt-.*)\.dll$'
+for module in "$scr32" "$scr64"; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
+  strays=$(echo "$imports" | grep -Ev "$allowed" || true)
+  if [ -n "$imports" ] && [ -z "$strays" ]; then
+    pass "$(basename "$(dirname "$(dirname "$module")")") imports only system DLLs ($(echo $imports))"
+  else
+    fail "$(basename "$(dirname "$(dirname "$module")")") imports only system DLLs" "also $(echo $strays)"
+  fi
+done
+resources=$(i686-w64-mingw32-windres -i "$scr32" -O rc 2>/dev/null)
+if echo "$resources" | grep -q '^"MAINICON" 14 ' &&
+   echo "$resources" | grep -q 'Has 1 elements' &&
+   echo "$resources" | grep -Fq '"\060\060\000\000", 1, 32,'; then
+  pass "32-bit module has the icon group MAINICON with one 48 x 48 32-bit image"
+else
+  fail "32-bit module has the icon group MAINICON with one 48 x 48 32-bit image"
+fi
+if echo "$resources" | grep -q '^1 24 '; then pass "32-bit module has a manifest"; else fail "32-bit module has a manifest"; fi
+
+# PE header and version block through the program's own readers (the Linux unit tests).
+if [ ! -x "$linux/tests/lumiko_unit_tests" ]; then
+  cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build "$linux" -j"$(nproc)" --target lumiko_unit_tests >/dev/null
+fi
+module_log=$work/module.log
+LUMIKO_WIN32_SCR=$scr32 LUMIKO_WIN64_SCR=$scr64 "$linux/tests/lumiko_unit_tests" \
+  --gtest_filter='*WindowsModule*' >"$module_log" 2>&1
+while read -r name; do pass "module $name"; done < <(sed -n 's/^\[       OK \] \([^ ]*\).*/\1/p' "$module_log")
+while read -r name; do fail "module $name"; done < <(sed -n 's/^\[  FAILED  \] \([^ ]*\) (.*/\1/p' "$module_log")
+if ! grep -q '^\[       OK \]' "$module_log"; then
+  fail "module checks ran" "$(tail -n 5 "$module_log" | tr '\n' ' ')"
+fi
+
+finish
