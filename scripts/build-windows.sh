@@ -49,8 +49,12 @@ add_source_entries() {
   $sudo apt-get update -qq
 }
 
+# The unpacked source tree (an interrupted unpack has no CMakeLists.txt yet and does not count).
 jpeg_source() {
-  ls -d "$deps"/src/libjpeg-turbo-*/ 2>/dev/null | head -n 1
+  local dir
+  for dir in "$deps"/src/libjpeg-turbo-*/; do
+    [ -f "$dir/CMakeLists.txt" ] && { echo "${dir%/}"; return; }
+  done
 }
 
 fetch_jpeg_source() {
@@ -60,8 +64,9 @@ fetch_jpeg_source() {
     echo "Adding deb-src entries to fetch libjpeg-turbo's source package"
     add_source_entries
   fi
+  rm -rf "$deps"/src/libjpeg-turbo-*/
   (cd "$deps/src" && apt-get source -qq libjpeg-turbo >/dev/null 2>"$deps/src/apt-source.log") || {
-    echo "apt-get source libjpeg-turbo failed:" >&2
+    echo "apt-get source libjpeg-turbo failed (Debian's source packages must be reachable):" >&2
     cat "$deps/src/apt-source.log" >&2
     exit 1
   }
