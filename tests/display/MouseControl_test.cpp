@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Windowing.h"
 #include "saver/fOknoWygaszacza.h"
+#include "support/SaverSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -108,15 +109,7 @@ protected:
         testsupport::EnsureApplication();
         cursorBefore_ = CursorCount();
         form_ = new CountingWindow;
-        form_->Create();
-        // The test is the only source of messages: no ticks in between.
-        form_->SpinTimer->SetEnabled(false);
-        form_->Timer1->SetEnabled(false);
-        form_->Show();
-        for (int i = 0; i < 20; ++i) {
-            plat::Application->ProcessMessages();
-            testsupport::SleepMs(10);
-        }
+        testsupport::OpenStill(form_);  // the test is the only source of messages: no ticks in between
     }
 
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Windowing.h"
 #include "saver/fOknoWygaszacza.h"
+#include "support/SaverSupport.h"
 #include "support/TestSupport.h"
 
 #ifndef GL_LIGHT_MODEL_COLOR_CONTROL
@@ -38,16 +39,10 @@ protected:
     // drives the ticks itself, so the state does not depend on how fast the machine is.
     TForm1* Open(bool live = false) {
         form_ = new TForm1(nullptr);
-        form_->Create();
-        if (live) return form_;
-        form_->SpinTimer->SetEnabled(false);
-        form_->Timer1->SetEnabled(false);
-        form_->Show();
-        // Let the window map and settle before reading the screen.
-        for (int i = 0; i < 20; ++i) {
-            plat::Application->ProcessMessages();
-            testsupport::SleepMs(10);
-        }
+        if (live)
+            form_->Create();
+        else
+            testsupport::OpenStill(form_);
         return form_;
     }
 
