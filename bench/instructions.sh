@@ -6,7 +6,7 @@
 # llvmpipe renders on the calling thread here (LP_NUM_THREADS=0), so the counts do not depend on
 # how its threads were scheduled; a first pass fills Mesa's shader cache, as in normal runs.
 #
-# Settings (environment): BENCH_BUILD_DIR (build-bench/), BENCH_SIZE (1024x768). About 4 minutes.
+# Settings (environment): BENCH_BUILD_DIR (build-bench/), BENCH_SIZE (1024x768). About 3 minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}

@@ -8,7 +8,7 @@
 #
 # Settings (environment): BENCH_BUILD_DIR (build-bench/), BENCH_ROUNDS (5), BENCH_PACED_SECONDS
 # (10), BENCH_SIZES ("1024x768 1920x1080 3840x2160"). Records and the table go to
-# $BENCH_BUILD_DIR/results/. Takes about 13 minutes with the defaults.
+# $BENCH_BUILD_DIR/results/. Takes about 12 minutes with the defaults (10 of them measuring).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
