@@ -256,13 +256,15 @@ done
 
 # ---- The modules as files ---------------------------------------------------------------------
 allowed='^(kernel32|user32|gdi32|opengl32|glu32|version|msvcrt|api-ms-win-crt-.*)\.dll$'
-for module in "$scr32" "$scr64"; do
+for bits in 32 64; do
+  module=$scr32
+  [ "$bits" = 64 ] && module=$scr64
   imports=$(x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
   strays=$(echo "$imports" | grep -Ev "$allowed" || true)
   if [ -n "$imports" ] && [ -z "$strays" ]; then
-    pass "$(basename "$(dirname "$(dirname "$module")")") imports only system DLLs ($(echo $imports))"
+    pass "$bits-bit module imports only system DLLs ($(echo $imports))"
   else
-    fail "$(basename "$(dirname "$(dirname "$module")")") imports only system DLLs" "also $(echo $strays)"
+    fail "$bits-bit module imports only system DLLs" "also $(echo $strays)"
   fi
 done
 resources=$(i686-w64-mingw32-windres -i "$scr32" -O rc 2>/dev/null)
