@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit, display (real Xvfb + Mesa), end to end, the window
-# construct/close cycles under LeakSanitizer, and short
-# fuzz runs. Starts a virtual X server when there is no display. Fails when any test fails.
+# construct/close cycles under LeakSanitizer, short fuzz runs, and the Windows modules under Wine.
+# Starts a virtual X server when there is no display. Fails when any test fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -22,4 +22,6 @@ start_virtual_display 1920x1080x24
 status=0
 ctest --test-dir "$build" --output-on-failure -j1 || status=1
 ctest --test-dir "$fuzz_build" --output-on-failure -j1 || status=1
+# The Windows modules: built with MinGW-w64, run under Wine on an X server of their own.
+bash "$root/scripts/test-windows.sh" || status=1
 exit $status
