@@ -58,6 +58,10 @@ bool TForm::HandleAllocated() const { return native_ && native_->window; }
 
 WindowHandle TForm::NativeHandle() const { return native_ ? native_->window : 0; }
 
+// X has no default window procedure: what the shared window procedure leaves alone has no effect,
+// where Windows' DefWindowProc would act.
+LRESULT TForm::NativeDefaultProc(UINT, WPARAM, LPARAM) { return 0; }
+
 void TForm::NativeCreate() {
     Display* d = x11::GetDisplay();
     if (!d) throw Exception("No connection to the X server");
