@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# The Windows figures under Wine: floor 2 in plain Win32 + WGL against the saver, side by side in
+# one run, on a virtual X server of each size. Builds the 64-bit Windows programs with
+# -DLUMIKO_BENCH=ON into build-win64-bench/ (libjpeg from build-win-deps/, which
+# scripts/build-windows.sh makes), then per size runs rounds of: frames back to back (floor 2,
+# the saver in-process) and paced runs on the 10 ms timer (floor 2, the saver's own loop,
+# Lumiko.scr /s). The order inside each group flips every round. Ends with a markdown table of
+# ratios taken inside each round: the median over the rounds, with the lowest and highest round.
+#
+# CPU is measured two ways, each the same for both sides of a ratio:
+#   - in-process: GetProcessTimes over the paced loop (floor 2 and the saver's loop program);
+#   - from Linux: utime + stime of the wine process (/proc/PID/stat, all its threads) over
+#     BENCH_PACED_SECONDS of wall time from the moment the window is on the X server (floor 2 and
+#     the real Lumiko.scr /s, which can report nothing itself).
+#
+# Settings (environment): WINE_BENCH_BUILD_DIR (build-win64-bench/), WIN_DEPS_DIR (build-win-deps/),
+# BENCH_ROUNDS (5), BENCH_PACED_SECONDS (10), BENCH_SIZES ("1024x768 1920x1080"). Records and the
+# table go to $WINE_BENCH_BUILD_DIR/results/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${WINE_BENCH_BUILD_DIR:-$root/build-win64-bench}
+deps=${WIN_DEPS_DIR:-$root/build-win-deps}
+rounds=${BENCH_ROUNDS:-5}
+paced=${BENCH_PACED_SECONDS:-10}
+sizes=${BENCH_SIZES:-1024x768 1920x1080}
+
+if [ ! -f "$deps/jpeg-x86_64/lib/libjpeg.a" ]; then
+  WIN_DEPS_DIR=$deps bash "$root/scripts/build-windows.sh"
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DLUMIKO_JPEG_PREFIX="$deps/jpeg-x86_64" \
+  -DLUMIKO_TESTS=OFF -DLUMIKO_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target lumiko wine_floor_scene wine_saver_frames wine_saver_paced >/dev/null
+
+bin=$build/bench
+scr=$build/app/Lumiko.scr
+results=$build/results
+mkdir -p "$results"
+records=$results/records.txt
+log=$results/stderr.log
+: >"$records"
+: >"$log"
+
+wine=$(command -v wine64 || true)
+[ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+[ -n "$wine" ] || { echo "wine64 not found" >&2; exit 1; }
+# A prefix of our own: the tests' prefix and its wineserver stay out of the figures.
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+clk_tck=$(getconf CLK_TCK)
+
+source "$root/scripts/xvfb.sh"
+
+size= round=
+file() {  # label key value
+  echo "$size $round $1 $2 $3" >>"$records"
+}
+# Files the key=value lines a program printed (CR LF from Windows' C library) under LABEL.
+file_output() {
+  local label=$1 key value
+  tr -d '\r' | while IFS='=' read -r key value; do
+    [ -n "$key" ] && [ -n "$value" ] && file "$label" "$key" "$value"
+  done
+}
+
+# Runs a Windows program to its end and files its output; a failed run is logged and left out
+# (its round then has no ratio for it).
+record() {
+  local label=$1 output
+  shift
+  if ! output=$("$wine" "$@" 2>>"$log"); then
+    echo "  $label failed in round $round (see $log)" >&2
+    return 0
+  fi
+  printf '%s\n' "$output" | file_output "$label"
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
+now_s() { date +%s.%N; }
+
+# Starts a Windows program, waits for its window (name matching $2), then takes the wine
+# process's CPU time over $paced seconds of wall time and files cpu_per_s under $1. With
+# `stop` the program is ended there (Lumiko.scr /s runs until stopped); otherwise it runs to its
+# own end and its output is filed under ${1}_self.
+outside() {
+  local label=$1 window=$2 how=$3
+  shift 3
+  local out=$results/last.out pid i c0 c1 t0 t1
+  "$wine" "$@" >"$out" 2>>"$log" &
+  pid=$!
+  for i in $(seq 1 300); do
+    xdotool search --name "$window" >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! xdotool search --name "$window" >/dev/null 2>&1; then
+    echo "  $label showed no window in round $round" >&2
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 0
+  fi
+  t0=$(now_s); c0=$(cpu_ticks "$pid")
+  sleep "$paced"
+  t1=$(now_s); c1=$(cpu_ticks "$pid")
+  if [ "$how" = stop ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  elif ! wait "$pid"; then
+    echo "  $label failed in round $round (see $log)" >&2
+    return 0
+  fi
+  if [ -n "$c0" ] && [ -n "$c1" ]; then
+    file "$label" cpu_per_s "$(awk -v a="$c0" -v b="$c1" -v t0="$t0" -v t1="$t1" -v hz="$clk_tck" \
+      'BEGIN { printf "%.4f", (b - a) / hz / (t1 - t0) }')"
+  fi
+  [ "$how" = stop ] || file_output "${label}_self" <"$out"
+}
+
+in_turn() {
+  local steps=("$@") i
+  if ((round % 2 == 0)); then
+    for ((i = 0; i < ${#steps[@]}; i++)); do "${steps[i]}"; done
+  else
+    for ((i = ${#steps[@]} - 1; i >= 0; i--)); do "${steps[i]}"; done
+  fi
+}
+
+frames=0
+f_floor2() { record floor2 "$bin/wine_floor_scene.exe" frames "$frames"; }
+f_saver() { record saver "$bin/wine_saver_frames.exe" frames "$frames"; }
+# Floor 2 runs 3 s longer than measured from outside, so the measured span ends inside its loop.
+p_floor2() { outside floor2_paced '^floor_scene$' run "$bin/wine_floor_scene.exe" paced $((paced + 3)); }
+p_saver() { record saver_paced "$bin/wine_saver_paced.exe" paced "$paced"; }
+p_lumiko() { outside lumiko_paced '^OpenGL' stop "$scr" /s; }
+
+started=$(date +%s)
+for size in $sizes; do
+  width=${size%x*}
+  height=${size#*x}
+  frames=$((160000000 / (width * height)))
+  ((frames < 15)) && frames=15
+  start_virtual_display "${size}x24"
+  [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
+  echo "== $size on $DISPLAY: $rounds rounds, $frames frames a run, paced runs of ${paced}s" >&2
+  for ((round = 1; round <= rounds; round++)); do
+    echo "$size $round machine load1 $(cut -d' ' -f1 /proc/loadavg)" >>"$records"
+    in_turn f_floor2 f_saver
+    in_turn p_floor2 p_saver p_lumiko
+    echo "   round $round done ($(($(date +%s) - started)) s so far)" >&2
+  done
+  # Wine's desktop process holds this display: it goes with it.
+  "$wineserver" -k 2>/dev/null || true
+  kill "$LUMIKO_XVFB_PID" 2>/dev/null || true
+  wait "$LUMIKO_XVFB_PID" 2>/dev/null || true
+done
+
+# The table: per size and measure, the median over the rounds with the lowest and highest round.
+awk '
+  { v[$1 " " $2 " " $3 " " $4] = $5; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } if ($2 > maxr) maxr = $2 }
+  function stat(size, num_l, num_k, den_l, den_k, label, fmt,   r, a, b, m, vals, c, i, j, t) {
+    c = 0
+    for (r = 1; r <= maxr; r++) {
+      a = v[size " " r " " num_l " " num_k]
+      if (a == "") continue
+      if (den_l != "") { b = v[size " " r " " den_l " " den_k]; if (b == "" || b + 0 == 0) continue; a = a / b }
+      vals[++c] = a + 0
+    }
+    if (c == 0) { printf "| %s | %s | - | - | - | 0 |\n", size, label; return }
+    for (i = 1; i <= c; i++) for (j = i + 1; j <= c; j++) if (vals[j] < vals[i]) { t = vals[i]; vals[i] = vals[j]; vals[j] = t }
+    m = c % 2 ? vals[(c + 1) / 2] : (vals[c / 2] + vals[c / 2 + 1]) / 2
+    printf "| %s | %s | " fmt " | " fmt " | " fmt " | %d |\n", size, label, m, vals[1], vals[c], c
+  }
+  END {
+    print "| Size | Measure | Median | Lowest round | Highest round | Rounds |"
+    print "|---|---|---:|---:|---:|---:|"
+    for (i = 1; i <= n; i++) {
+      s = order[i]
+      stat(s, "saver", "frame_ms", "floor2", "frame_ms", "saver frame / WGL floor 2 frame (mean)", "%.2f")
+      stat(s, "saver", "frame_best_ms", "floor2", "frame_best_ms", "saver frame / WGL floor 2 frame (best 10)", "%.2f")
+      stat(s, "lumiko_paced", "cpu_per_s", "floor2_paced", "cpu_per_s", "CPU per wall s, Lumiko.scr /s / floor 2 (/proc)", "%.2f")
+      stat(s, "saver_paced", "loop_cpu_per_s", "floor2_paced_self", "loop_cpu_per_s", "CPU per wall s, saver loop / floor 2 (GetProcessTimes, in-process)", "%.2f")
+      stat(s, "floor2", "frame_ms", "", "", "floor 2 frame, ms (mean)", "%.2f")
+      stat(s, "saver", "frame_ms", "", "", "saver frame, ms (mean)", "%.2f")
+      stat(s, "floor2_paced", "cpu_per_s", "", "", "floor 2 CPU per wall s (/proc)", "%.3f")
+      stat(s, "lumiko_paced", "cpu_per_s", "", "", "Lumiko.scr /s CPU per wall s (/proc)", "%.3f")
+      stat(s, "floor2_paced_self", "loop_cpu_per_s", "", "", "floor 2 CPU per wall s (GetProcessTimes)", "%.3f")
+      stat(s, "saver_paced", "loop_cpu_per_s", "", "", "saver loop CPU per wall s (GetProcessTimes)", "%.3f")
+      stat(s, "floor2_paced_self", "ticks_per_s", "", "", "floor 2 ticks per s", "%.1f")
+      stat(s, "saver_paced", "ticks_per_s", "", "", "saver loop ticks per s", "%.1f")
+    }
+  }' < <(awk '
+    # Per-second figures from the paced runs: ticks and in-process CPU over the loop time.
+    { print; k = $1 " " $2 " " $3; val[k " " $4] = $5; keys[k] = 1 }
+    END {
+      for (k in keys) if (val[k " seconds"] > 0) {
+        print k, "ticks_per_s", val[k " ticks"] / val[k " seconds"]
+        print k, "loop_cpu_per_s", val[k " loop_cpu_s"] / val[k " seconds"]
+      }
+    }' "$records") | tee "$results/table.md"
+echo >&2
+echo "Records: $records; table: $results/table.md; whole run: $(($(date +%s) - started)) s" >&2
