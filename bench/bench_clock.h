@@ -1,9 +1,15 @@
-// Clocks the benchmark programs share, so every program measures the same way: the monotonic
-// clock (comparable across processes) and this process's CPU time, all threads included.
+// Clocks the benchmark programs share, so every program measures the same way: a monotonic clock
+// and this process's CPU time, all threads (the GL driver's included). On Linux CLOCK_MONOTONIC
+// (comparable across processes) and getrusage; on Windows, under Wine, the performance counter and
+// GetProcessTimes.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <time.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -11,14 +17,40 @@
 
 namespace bench {
 
+#ifdef _WIN32
+inline std::int64_t NowNs() {
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<std::int64_t>(f.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    // Whole seconds and the rest apart: counts times 1e9 would overflow after a few hours.
+    const std::int64_t count = now.QuadPart;
+    return count / frequency * 1000000000 + count % frequency * 1000000000 / frequency;
+}
+#else
 inline std::int64_t NowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
+#endif
 
 inline double Seconds(std::int64_t ns) { return static_cast<double>(ns) / 1e9; }
 
+#ifdef _WIN32
+// User plus kernel time of the whole process, in seconds.
+inline double CpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto hundredNs = [](const FILETIME& t) {
+        return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(hundredNs(kernel) + hundredNs(user)) / 1e7;
+}
+#else
 inline double TimevalSeconds(const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; }
 
 // User plus system time of the whole process (llvmpipe's rendering threads included).
@@ -27,6 +59,7 @@ inline double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return TimevalSeconds(usage.ru_utime) + TimevalSeconds(usage.ru_stime);
 }
+#endif
 
 // Times frames drawn back to back. Besides the mean it keeps the fastest run of kBlock frames in
 // a row: on a busy machine that is the closest to what a frame costs when nothing else gets in
@@ -44,7 +77,7 @@ public:
         inBlock_ = 0;
         ++blocks_;
     }
-    // Call once everything drawn has been shown (glFinish, XSync).
+    // Call once everything drawn has been shown (glFinish; on X11 also XSync).
     void Print(long frames) const {
         std::printf("frame_ms=%.4f\n", Seconds(NowNs() - start_) * 1000 / frames);
         if (blocks_ > 0) std::printf("frame_best_ms=%.4f\n", Seconds(best_) * 1000 / kBlock);

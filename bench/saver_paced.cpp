@@ -2,7 +2,8 @@
 // SECONDS, as `lumiko /s` does, and the spin ticks reached and frames drawn are counted.
 //   saver_paced paced SECONDS           from the start, while the lights fade in (as lumiko /s)
 //   saver_paced paced SECONDS steady    with the fade already over
-// Prints ticks, frames (ticks plus the fade's own frames), seconds and the loop's CPU time.
+// Prints ticks, frames (ticks plus the fade's own frames), seconds and the loop's CPU time
+// (also built for Windows, run under Wine).
 #include <cstdio>
 #include <cstring>
 

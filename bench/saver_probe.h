@@ -1,8 +1,12 @@
-// The saver window with counters for the benchmarks: frames drawn, spin ticks, and the moment
-// its first frame after Show reached the X server. It draws exactly what TForm1 draws.
+// The saver window with counters for the benchmarks: frames drawn, spin ticks, and (on X11) the
+// moment its first frame after Show reached the X server. It draws exactly what TForm1 draws.
 #pragma once
 
+#include "platform/WinTypes.h"  // windows.h first on Windows, for the GL headers
+
+#ifndef _WIN32
 #include <GL/glx.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +40,7 @@ public:
     void RenderFrame() override {
         TForm1::RenderFrame();
         ++frames;
+#ifndef _WIN32
         if (reportFirstShownSwap && Visible()) {
             reportFirstShownSwap = false;
             XSync(glXGetCurrentDisplay(), False);  // as floor_scene: the image is at the server
@@ -43,6 +48,7 @@ public:
             std::fflush(stdout);
             plat::Application->Terminate();
         }
+#endif
     }
 
     // The state the fade ends in (full brightness), without waiting ten seconds for it.
@@ -53,7 +59,7 @@ public:
     }
 };
 
-// The application object as lumiko sets it up.
+// The application object as lumiko (and Lumiko.scr) sets it up.
 inline void InitApplication(plat::TApplication& application) {
     application.Title = "Wygaszacz ekranu Lumiko";
     application.Initialize();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "bench/wine_clock.h"
+#include "bench/bench_clock.h"
 
 namespace bench {
 

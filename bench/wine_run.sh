@@ -30,7 +30,7 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DLUMIKO_JPEG_PREFIX="$deps/jpeg-x86_64" \
   -DLUMIKO_TESTS=OFF -DLUMIKO_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target lumiko wine_floor_scene wine_saver_frames wine_saver_paced >/dev/null
+cmake --build "$build" -j"$(nproc)" --target lumiko wine_floor_scene saver_frames saver_paced >/dev/null
 
 bin=$build/bench
 scr=$build/app/Lumiko.scr
@@ -127,10 +127,10 @@ in_turn() {
 
 frames=0
 f_floor2() { record floor2 "$bin/wine_floor_scene.exe" frames "$frames"; }
-f_saver() { record saver "$bin/wine_saver_frames.exe" frames "$frames"; }
+f_saver() { record saver "$bin/saver_frames.exe" frames "$frames"; }
 # Floor 2 runs 3 s longer than measured from outside, so the measured span ends inside its loop.
 p_floor2() { outside floor2_paced '^floor_scene$' run "$bin/wine_floor_scene.exe" paced $((paced + 3)); }
-p_saver() { record saver_paced "$bin/wine_saver_paced.exe" paced "$paced"; }
+p_saver() { record saver_paced "$bin/saver_paced.exe" paced "$paced"; }
 p_lumiko() { outside lumiko_paced '^OpenGL' stop "$scr" /s; }
 
 started=$(date +%s)
