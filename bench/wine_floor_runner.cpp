@@ -1,4 +1,4 @@
-#include "bench/wine_floor_runner.h"
+#include "bench/floor_runner.h"
 
 #include <cstdio>
 #include <cstdlib>
