@@ -18,6 +18,7 @@
 #include "platform/VersionFile.h"
 #include "platform/VersionInfoBuffer.h"
 #include "resources/LumikoVersion.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -36,19 +37,7 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/lumiko_version_XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempDir;
 
 std::uint32_t Le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }

@@ -10,23 +10,13 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "support/TempDir.h"
 
 namespace {
 
 const std::string kFixtures = LUMIKO_SOURCE_DIR "/tests/fixtures/version/";
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/lumiko_wersja_XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempDir;
 
 TEST(GetFileVersionText, OfTheBuiltProgram) {
 #ifdef LUMIKO_BINARY
