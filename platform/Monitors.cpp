@@ -16,4 +16,17 @@ RECT MonitorOf(const RECT& window, const std::vector<RECT>& monitors) {
     return best;
 }
 
+RECT MonitorForBox(const RECT& window, int pointerX, int pointerY, const std::vector<RECT>& monitors) {
+    auto holds = [](const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    auto overlaps = [&](const RECT& m) {
+        return std::min(m.right, window.right) > std::max(m.left, window.left) &&
+               std::min(m.bottom, window.bottom) > std::max(m.top, window.top);
+    };
+    const auto spanned = std::count_if(monitors.begin(), monitors.end(), overlaps);
+    if (spanned > 1 && holds(window, pointerX, pointerY))
+        for (const RECT& m : monitors)
+            if (holds(m, pointerX, pointerY)) return m;
+    return MonitorOf(window, monitors);
+}
+
 }  // namespace plat

@@ -20,4 +20,9 @@ RECT DesktopRect();
 // the first monitor when none shows any of it. `monitors` must not be empty.
 RECT MonitorOf(const RECT& window, const std::vector<RECT>& monitors);
 
+// Where a box owned by `window` goes: for a window over several monitors (the saver), the monitor
+// that has the pointer, where the user is looking; otherwise, or with the pointer elsewhere,
+// MonitorOf. `monitors` must not be empty.
+RECT MonitorForBox(const RECT& window, int pointerX, int pointerY, const std::vector<RECT>& monitors);
+
 }  // namespace plat

@@ -32,6 +32,10 @@ struct TForm::Native {
     long style = 0;
     long exStyle = 0;
     int disabledCount = 0;  // modal boxes owned by this window
+    // Full screen over every monitor, out of the window manager's hands, holding the keyboard and
+    // the pointer once mapped (x11_fullscreen.cpp).
+    bool unmanaged = false;
+    bool grabbed = false;
     // Double-click detection, as the system does it: the same button again within the time and distance.
     unsigned lastPressButton = 0;
     unsigned long lastPressTime = 0;
@@ -62,7 +66,7 @@ bool Open();
 double NowMs();
 
 // The events a form's window selects: always these, and the input events while it is enabled.
-constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | FocusChangeMask;
+constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | VisibilityChangeMask;
 constexpr long kInputEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 inline long EventMaskFor(long style) { return kWindowEvents | ((style & WS_DISABLED) ? 0 : kInputEvents); }
 
@@ -95,6 +99,19 @@ void ApplyCursor(Window window);
 
 // Input focus for a newly mapped top-level window (no window manager gives it otherwise).
 void FocusWindow(Window window);
+
+// Where the pointer is on the desktop; false when it is on another screen.
+bool PointerPosition(int& x, int& y);
+
+// Full screen out of the window manager's hands (x11_fullscreen.cpp): a top-level window over the
+// whole desktop that no window manager handles; once mapped it takes the keyboard and the pointer
+// (retried at each later event until it has them), and it rises again when something covers it.
+void SetUnmanaged(TForm::Native& n, bool unmanaged);
+void TakeInput(TForm::Native& n);
+void OnCovered(TForm::Native& n, const XVisibilityEvent& event);
+// A modal box above an unmanaged window borrows the keyboard while it is open.
+void LendKeyboard(Window to);
+void ReturnKeyboard(TForm::Native& n);
 
 // Listens for changes of the screen and its monitors (x11_monitors.cpp); called once the
 // connection is open.

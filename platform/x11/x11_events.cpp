@@ -113,6 +113,11 @@ void OnButton(TForm* form, TForm::Native& n, XButtonEvent& event, bool down) {
 
 void DispatchFormEvent(TForm* form, XEvent& event) {
     TForm::Native& n = *NativeOf(form);
+    // A grab refused at the map (another program held one) is tried again at each later event.
+    // (Not at every motion: each try is a round trip to the server.)
+    if (n.unmanaged && !n.grabbed && n.mapped && event.type != MotionNotify && event.type != DestroyNotify &&
+        event.type != UnmapNotify)
+        TakeInput(n);
     switch (event.type) {
         case Expose:
             if (event.xexpose.count == 0) n.paintPending = true;
@@ -122,6 +127,12 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             form->DispatchGeometry(c.x, c.y, c.width, c.height);
             break;
         }
+        case UnmapNotify:
+            n.grabbed = false;  // the server let the grabs go with the map
+            break;
+        case VisibilityNotify:
+            OnCovered(n, event.xvisibility);
+            break;
         case MapNotify:
             if (n.focusOnMap) FocusWindow(n.window);
             n.focusOnMap = false;

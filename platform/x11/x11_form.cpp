@@ -74,6 +74,7 @@ void TForm::NativeCreate() {
     n.window = XCreateWindow(d, x11::FormParent(), normalLeft_, normalTop_, width, height, 0, depth, InputOutput,
                              visual, mask, &attributes);
     n.mapped = false;
+    n.unmanaged = n.grabbed = false;  // a new window starts managed; the frame says otherwise
     x11::RegisterForm(n.window, this);
 
     Atom deleteWindow = x11::GetAtoms().wmDeleteWindow;
@@ -139,6 +140,8 @@ void TForm::NativeApplyFrame() {
         }
         if (windowState_ == wsMinimized) state.push_back(atoms.netWmStateHidden);
         SetAtomProperty(d, w, atoms.netWmState, state);
+        // Full screen covers every monitor whatever the window manager does with such windows.
+        x11::SetUnmanaged(*native_, fullScreen && !x11::HostWindow());
     }
 
     // A maximise hint alone does nothing on a bare X server: size the window to the screen too.

@@ -45,6 +45,7 @@ struct Box {
     int buttonX = 0, buttonY = 0;
     bool buttonDown = false;
     bool done = false;
+    bool takesKeyboard = false;
 
     XftColor Color(unsigned rgb) {
         XRenderColor render{static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257),
@@ -123,6 +124,7 @@ struct Box {
                 break;
             case MapNotify:
                 x11::FocusWindow(window);
+                if (takesKeyboard) x11::LendKeyboard(window);  // the saver holds it otherwise
                 break;
             case KeyPress: {
                 KeySym key = XLookupKeysym(&event.xkey, 0);
@@ -184,15 +186,27 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
     XSetWindowAttributes attributes{};
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
     attributes.background_pixel = 0xF0F0F0;
-    // Centred on one monitor, the one that shows most of the owner, never across a seam.
+    TForm* ownerForm = owner ? x11::FormFor(static_cast<Window>(owner)) : nullptr;
+    // Above a full-screen window that no window manager handles, the box is out of its hands too:
+    // a managed window could be stacked below it.
+    TForm::Native* unmanagedOwner = ownerForm && x11::NativeOf(ownerForm)->unmanaged ? x11::NativeOf(ownerForm) : nullptr;
+    attributes.override_redirect = unmanagedOwner ? True : False;
+    // Centred on one monitor, never across a seam: the one that shows most of the owner, or, for an
+    // owner over several monitors, the one with the pointer.
     RECT area = DesktopRect();
     std::vector<RECT> monitors = Monitors();
     RECT ownerRect{};
-    if (!monitors.empty()) area = MonitorOf(owner && GetWindowRect(owner, &ownerRect) ? ownerRect : area, monitors);
+    if (!monitors.empty()) {
+        const bool owned = owner && GetWindowRect(owner, &ownerRect);
+        int pointerX = -1, pointerY = -1;
+        x11::PointerPosition(pointerX, pointerY);
+        area = MonitorForBox(owned ? ownerRect : area, pointerX, pointerY, monitors);
+    }
     int x = static_cast<int>(area.left + (area.right - area.left - box.width) / 2);
     int y = static_cast<int>(area.top + (area.bottom - area.top - box.height) / 2);
     box.window = XCreateWindow(d, x11::Root(), std::max(x, 0), std::max(y, 0), box.width, box.height, 0,
-                               CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixel, &attributes);
+                               CopyFromParent, InputOutput, CopyFromParent,
+                               CWEventMask | CWBackPixel | CWOverrideRedirect, &attributes);
     box.draw = XftDrawCreate(d, box.window, DefaultVisual(d, x11::Screen()), DefaultColormap(d, x11::Screen()));
 
     const x11::Atoms& atoms = x11::GetAtoms();
@@ -217,11 +231,11 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
     hints.min_height = hints.max_height = box.height;
     XSetWMNormalHints(d, box.window, &hints);
 
-    TForm* ownerForm = owner ? x11::FormFor(static_cast<Window>(owner)) : nullptr;
     if (ownerForm) {
         XSetTransientForHint(d, box.window, static_cast<Window>(owner));
         x11::NativeOf(ownerForm)->disabledCount++;
     }
+    box.takesKeyboard = unmanagedOwner != nullptr;
     x11::RegisterHandler(box.window, [&box](XEvent& event) { box.Handle(event); });
     XMapRaised(d, box.window);
     XFlush(d);
@@ -235,6 +249,7 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
     if (ownerForm && x11::FormFor(static_cast<Window>(owner)) == ownerForm) {
         x11::NativeOf(ownerForm)->disabledCount--;
         x11::FocusWindow(static_cast<Window>(owner));
+        if (unmanagedOwner) x11::ReturnKeyboard(*unmanagedOwner);
     }
     XFlush(d);
     return IDOK;

@@ -76,6 +76,14 @@ void FocusWindow(Window window) {
     TrapErrors([&] { XSetInputFocus(d, window, RevertToParent, CurrentTime); });
 }
 
+bool PointerPosition(int& x, int& y) {
+    Display* d = GetDisplay();
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    return d && XQueryPointer(d, Root(), &root, &child, &x, &y, &windowX, &windowY, &mask);
+}
+
 }  // namespace x11
 
 int ShowCursor(bool show) {

@@ -98,4 +98,31 @@ TEST(MonitorLayout, TheMonitorOfAWindow) {
     }
 }
 
+// A box owned by a window over several monitors goes where the pointer is; any other owner keeps
+// its box on the monitor that shows most of it.
+TEST(MonitorLayout, TheMonitorOfABoxFollowsThePointerOnAWindowOverSeveralMonitors) {
+    const std::vector<RECT> monitors = {{0, 0, 1024, 768}, {1024, 0, 1824, 600}};
+    const RECT desktop{0, 0, 1824, 768};
+    struct {
+        RECT window;
+        int x, y;
+        RECT monitor;
+    } cases[] = {
+        {desktop, 1400, 300, {1024, 0, 1824, 600}},       // the saver, pointer on the second
+        {desktop, 10, 700, {0, 0, 1024, 768}},            // the saver, pointer on the first
+        {desktop, 1400, 700, {0, 0, 1024, 768}},          // below the second, on no monitor: MonitorOf
+        {{100, 100, 500, 400}, 1400, 300, {0, 0, 1024, 768}},    // one monitor's window: its own
+        {{900, 0, 1300, 300}, 950, 100, {0, 0, 1024, 768}},      // straddling: the pointer's, inside it
+        {{900, 0, 1300, 300}, 1500, 100, {1024, 0, 1824, 600}},  // pointer outside it: most of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Text(c.window) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+        const RECT m = plat::MonitorForBox(c.window, c.x, c.y, monitors);
+        EXPECT_EQ(m.left, c.monitor.left);
+        EXPECT_EQ(m.top, c.monitor.top);
+        EXPECT_EQ(m.right, c.monitor.right);
+        EXPECT_EQ(m.bottom, c.monitor.bottom);
+    }
+}
+
 }  // namespace
