@@ -1,0 +1,162 @@
+// The saver on two monitors of different sizes under the window managers people run (openbox, i3,
+// xfwm4) and with none: every monitor shows one whole cube at its centre and nothing of the desktop
+// (a magenta window lies under everything), the mouse turns all the cubes, F1's box shows above the
+// saver on the monitor with the pointer and Enter closes it, and a key ends the saver wherever the
+// pointer is.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/Backdrop.h"
+#include "support/ScreenPictures.h"
+#include "support/TestSupport.h"
+#include "support/WindowManagers.h"
+#include "support/XServers.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::Geometry;
+using testsupport::Image;
+using testsupport::Process;
+using testsupport::WaitUntil;
+using testsupport::XServer;
+
+// 1024x768 beside 800x600, as Xinerama reports them: a desktop of 1824x768 whose lower right
+// corner is on no monitor.
+const Geometry kLeft{0, 0, 1024, 768};
+const Geometry kRight{1024, 0, 800, 600};
+const int kDesktopWidth = 1824, kDesktopHeight = 768;
+
+// Points the test's helpers and the programs it starts at the nested server.
+class OnServer {
+public:
+    explicit OnServer(const std::string& display) : env_(display) {
+        connection_ = XOpenDisplay(display.c_str());
+        if (connection_) testsupport::UseDisplay(connection_);
+    }
+    ~OnServer() {
+        testsupport::UseDisplay(nullptr);
+        if (connection_) XCloseDisplay(connection_);
+    }
+    bool Open() const { return connection_ != nullptr; }
+
+private:
+    Display* ours_ = testsupport::TestDisplay();  // the test's own server's, opened before DISPLAY changes
+    testsupport::DisplayVariable env_;
+    Display* connection_ = nullptr;
+};
+
+Image Screen() { return testsupport::GrabScreen(0, 0, kDesktopWidth, kDesktopHeight); }
+
+// The lit cube on one monitor: its pixels and where their centre lies, relative to the monitor.
+testsupport::BrightArea CubeOn(const Image& screen, const Geometry& monitor) {
+    Image part;
+    part.reserve(static_cast<std::size_t>(monitor.width) * monitor.height);
+    for (int y = monitor.y; y < monitor.y + monitor.height; ++y)
+        for (int x = monitor.x; x < monitor.x + monitor.width; ++x)
+            part.push_back(screen[static_cast<std::size_t>(y) * kDesktopWidth + x]);
+    return testsupport::Measure(part, monitor.width);
+}
+
+bool Contains(const Geometry& outer, const Geometry& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+class UnderWindowManager : public testing::TestWithParam<std::string> {};
+
+TEST_P(UnderWindowManager, EveryMonitorShowsItsCubeAndKeysBoxesAndTheMouseWork) {
+    XServer host(XServer::Xvfb("1900x800x24"));
+    ASSERT_TRUE(host.Started()) << host.Log();
+    XServer nested({"Xephyr", "+xinerama", "-screen", "1024x768", "-screen", "800x600", "-nolisten", "tcp"},
+                   host.Display());
+    ASSERT_TRUE(nested.Started()) << nested.Log();
+    OnServer on(nested.Display());
+    ASSERT_TRUE(on.Open());
+    testsupport::Backdrop backdrop;
+    testsupport::WindowManager manager(GetParam());
+    ASSERT_TRUE(manager.Started()) << manager.Problem();
+
+    Process saver({LUMIKO_BINARY, "/s"});
+    const Window window = testsupport::WaitForWindowByClass("lumiko", 30000);
+    ASSERT_NE(window, 0u) << saver.Stderr();
+    ASSERT_TRUE(WaitUntil([&] {
+        const Geometry g = testsupport::RootGeometry(window);
+        return g.x == 0 && g.y == 0 && g.width == kDesktopWidth && g.height == kDesktopHeight;
+    }, 30s)) << "the saver covers the whole desktop";
+
+    // A click on the right monitor stops the start-up spin and arms the mouse; the cubes then
+    // stand still while the lights fade in.
+    ASSERT_EQ(testsupport::Xdotool("mousemove 1424 300 click 1"), 0);
+    const long enough = 800L * 600 / 20;
+    auto litAndStill = [&] {
+        return testsupport::WaitUntilStill(Screen, 90s, [&](const Image& still) {
+            return CubeOn(still, kLeft).pixels >= enough && CubeOn(still, kRight).pixels >= enough;
+        });
+    };
+    auto expectCubeOnEachAndNoDesktop = [&](const Image& screen) {
+        for (const Geometry& monitor : {kLeft, kRight}) {
+            SCOPED_TRACE(std::to_string(monitor.x));
+            const testsupport::BrightArea cube = CubeOn(screen, monitor);
+            EXPECT_GT(cube.pixels, enough);
+            EXPECT_NEAR(cube.x, monitor.width / 2, 60) << "centred on its monitor";
+            EXPECT_NEAR(cube.y, monitor.height / 2, 60);
+        }
+        const testsupport::ColourSeen seen = testsupport::FindColour(screen, kDesktopWidth, backdrop.Colour(),
+                                                                     {kLeft, kRight});
+        EXPECT_TRUE(seen.Nowhere()) << seen.Describe();
+    };
+    const Image still = litAndStill();
+    ASSERT_FALSE(still.empty()) << "the cubes never came to rest lit";
+    expectCubeOnEachAndNoDesktop(still);
+
+    // A left drag on the left monitor turns the cubes on both (held while they are looked at: a
+    // release would fling them into a spin).
+    ASSERT_EQ(testsupport::Xdotool("mousemove 512 384 mousedown 1 mousemove_relative 150 75"), 0);
+    const Image turned = litAndStill();
+    ASSERT_EQ(testsupport::Xdotool("mouseup 1"), 0);
+    ASSERT_FALSE(turned.empty());
+    for (const Geometry& monitor : {kLeft, kRight}) {
+        const testsupport::BrightArea before = CubeOn(still, monitor), after = CubeOn(turned, monitor);
+        EXPECT_NE(before.pixels, after.pixels) << "the cube on the monitor at " << monitor.x << " turned";
+    }
+    expectCubeOnEachAndNoDesktop(turned);
+    if (GetParam() == "openbox")
+        testsupport::SaveScreenshot(std::string(LUMIKO_BUILD_DIR) + "/saver-two-monitors-openbox.png");
+
+    // F1 with the pointer on the right monitor: the about box, above the saver, on that monitor.
+    ASSERT_EQ(testsupport::Xdotool("mousemove 1424 100 key F1"), 0);
+    const Window box = testsupport::WaitForWindowByName("Lumiko", 30000);
+    ASSERT_NE(box, 0u);
+    const Geometry at = testsupport::RootGeometry(box);
+    EXPECT_TRUE(Contains(kRight, at)) << at.x << "," << at.y << " " << at.width << "x" << at.height;
+    // Readable: its own light face with dark text shows where it is, nothing of the saver over it.
+    EXPECT_TRUE(WaitUntil([&] {
+        const Image face = testsupport::GrabScreen(at.x, at.y, at.width, at.height);
+        long light = 0, dark = 0;
+        for (const auto& p : face) {
+            light += p.r == 0xF0 && p.g == 0xF0 && p.b == 0xF0;
+            dark += p.r + p.g + p.b < 150;
+        }
+        return light > static_cast<long>(face.size()) / 2 && dark > 200;
+    }, 30s)) << "the box shows whole, with its text";
+    ASSERT_EQ(testsupport::Xdotool("key Return"), 0);
+    EXPECT_TRUE(WaitUntil([&] { return testsupport::WaitForWindowByName("Lumiko", 0) == 0; }, 30s))
+        << "Enter closes the box";
+    EXPECT_TRUE(saver.Running()) << "the saver goes on after the box";
+
+    // Any key ends it, with the pointer on the other monitor now.
+    ASSERT_EQ(testsupport::Xdotool("mousemove 200 700 key x"), 0);
+    ASSERT_TRUE(saver.WaitFor(30000)) << "still running after a key";
+    EXPECT_EQ(saver.exitStatus, 0);
+    EXPECT_EQ(saver.termSignal, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desks, UnderWindowManager, testing::ValuesIn(testsupport::WindowManager::All()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
