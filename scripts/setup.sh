@@ -13,6 +13,7 @@ packages=(
   xserver-xephyr libxrandr-dev libxinerama-dev
   mingw-w64 wine wine64
   xscreensaver dpkg-dev zip
+  openbox i3-wm xfwm4 xfconf dbus-daemon
 )
 
 missing=()
