@@ -40,7 +40,7 @@ for kind in $kinds; do
       cp "${WIN64_BUILD_DIR:-$root/build-win64}/app/Lumiko.scr" "$work/Lumiko-$version/64-bit/"
       cp "${WIN32_BUILD_DIR:-$root/build-win32}/app/Lumiko.scr" "$work/Lumiko-$version/32-bit/"
       # Windows' own line ends, so Notepad shows the lines as lines.
-      sed 's/$/\r/' "$root/resources/windows-install.txt" >"$work/Lumiko-$version/INSTALL.txt"
+      sed -e "s/<version>/$version/" -e 's/$/\r/' "$root/resources/windows-install.txt" >"$work/Lumiko-$version/INSTALL.txt"
       rm -f "$dist/Lumiko-$version-windows.zip"
       (cd "$work" && zip -qr -X "$dist/Lumiko-$version-windows.zip" "Lumiko-$version")
       rm -rf "$work"

@@ -16,6 +16,10 @@ SetCompressor /SOLID lzma
 !include LogicLib.nsh
 !include x64.nsh
 !include FileFunc.nsh
+!if ${NSIS_PTR_SIZE} > 4
+  ; A 64-bit installer knows it runs on 64-bit Windows: LogicLib's unused 32-bit branch is no fault.
+  !pragma warning disable 6012
+!endif
 
 !define MODULE_NAME "Lumiko.scr"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumiko"

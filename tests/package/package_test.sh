@@ -49,7 +49,8 @@ sections=$(readelf -S "$work/unpacked/usr/bin/lumiko")
 [[ $sections == *.lumiko_version* ]] || fail "no version block in the program"
 
 # The changelog's latest entry is this version.
-logged=$(dpkg-parsechangelog -l <(gzip -dc "$work/unpacked/usr/share/doc/lumiko/changelog.gz") -S Version)
+gzip -dc "$work/unpacked/usr/share/doc/lumiko/changelog.gz" >"$work/changelog"
+logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
 [ "$logged" = "$(dpkg-deb -f "$deb" Version)" ] || fail "the changelog's latest version is $logged"
 
 # Debian's checker: no error, no warning (as root too).
