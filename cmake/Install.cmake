@@ -2,11 +2,31 @@
 #   bin/lumiko                                the program
 #   share/xscreensaver/config/lumiko.xml      XScreenSaver's settings description (command: -root)
 #   libexec/xscreensaver/lumiko -> bin/lumiko where XScreenSaver and xsecurelock look for programs
+#   share/man/man6/lumiko.6.gz                the manual page (screen savers are section 6)
+#   share/doc/lumiko/copyright, changelog.gz  what Debian's policy asks of every package
 include(GNUInstallDirs)
 
 install(TARGETS lumiko RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/xscreensaver/lumiko.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+
+# Compressed as Debian's policy wants them (gzip -9n: the best compression, no name or time
+# inside, so the same source gives the same bytes); man reads them so under any prefix.
+set(lumiko_gzipped)
+foreach(source docs/lumiko.6 packaging/debian/changelog)
+  get_filename_component(name ${source} NAME)
+  set(gzipped ${PROJECT_BINARY_DIR}/install-docs/${name}.gz)
+  add_custom_command(OUTPUT ${gzipped}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/install-docs
+    COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" sh ${PROJECT_SOURCE_DIR}/${source} ${gzipped}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+    VERBATIM)
+  list(APPEND lumiko_gzipped ${gzipped})
+endforeach()
+add_custom_target(lumiko_install_docs ALL DEPENDS ${lumiko_gzipped})
+install(FILES ${PROJECT_BINARY_DIR}/install-docs/lumiko.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${PROJECT_BINARY_DIR}/install-docs/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lumiko)
 
 # A relative link, so the installed tree works under any prefix and inside the package.
 file(RELATIVE_PATH lumiko_link_target /${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver /${CMAKE_INSTALL_BINDIR}/lumiko)
@@ -20,9 +40,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumiko")
 set(CPACK_PACKAGE_CONTACT "Lumiko <lumiko@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OpenGL screen saver: a lit, textured cube that spins")
+# Debian wants the description's lines under 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Lumiko shows a lit cube carrying three pictures, spinning while its lights fade in.\n\
-It runs inside XScreenSaver and xsecurelock (lumiko -root) or any X window (-window-id).")
+    "Lumiko shows a lit cube carrying three pictures, spinning while its lights\n\
+fade in. It runs inside XScreenSaver and xsecurelock (lumiko -root) or in\n\
+any X window (lumiko -window-id).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # lumiko_<version>_<arch>.deb

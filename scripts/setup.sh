@@ -12,7 +12,8 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick xmlstarlet
   xserver-xephyr libxrandr-dev libxinerama-dev
   mingw-w64 wine wine64
-  xscreensaver dpkg-dev zip
+  xscreensaver dpkg-dev zip lintian man-db
+  nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
 )
 

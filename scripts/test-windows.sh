@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Lumiko.scr for both targets (scripts/build-windows.sh) and tests it: the Windows backend's
 # own tests and the 64-bit program in every mode under Wine on a virtual X server of its own, and
-# both modules as files (32-bit Wine cannot run on this machine). Prints "N passed, N failed" at
+# both modules as files (32-bit Wine cannot run on this machine), and the installer: installed,
+# installed again and uninstalled silently (tests/win32/installer_checks.sh). Prints "N passed, N failed" at
 # the end and exits non-zero when anything failed.
 #
 # Under Wine on a bare X server there is no window manager: keyboard focus follows the pointer,
@@ -312,5 +313,8 @@ if ! report_gtest "$module_xml" module || [ "$(xmlstarlet sel -t -v 'count(//tes
 elif [ "$(gtest_failures "$module_xml")" -gt 0 ]; then
   cat "$module_log"
 fi
+
+# ---- The installer ----------------------------------------------------------------------------
+source "$root/tests/win32/installer_checks.sh"
 
 finish

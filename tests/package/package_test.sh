@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package end to end: scripts/package.sh builds it; its dependencies are computed and
-# its files are where XScreenSaver looks; the install rules give the same tree under any prefix.
+# its files are where XScreenSaver looks; lintian, Debian's own checker, finds no error and no
+# warning; the manual page names every switch and environment variable the program reads; the
+# install rules give the same tree under any prefix.
 # As root the package is then installed on this machine with apt, XScreenSaver runs the installed
 # `lumiko -root` by name (the end-to-end test XScreenSaver.*), and apt removes it, leaving nothing.
 # Without root that part is skipped (status 77).
@@ -35,7 +37,8 @@ done
 # Files: the program, XScreenSaver's settings description, and the link in its program folder.
 listing=$(dpkg-deb -c "$deb" | awk '{$1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print}')
 for entry in "./usr/bin/lumiko" "./usr/share/xscreensaver/config/lumiko.xml" \
-  "./usr/libexec/xscreensaver/lumiko -> ../../bin/lumiko"; do
+  "./usr/libexec/xscreensaver/lumiko -> ../../bin/lumiko" "./usr/share/man/man6/lumiko.6.gz" \
+  "./usr/share/doc/lumiko/copyright" "./usr/share/doc/lumiko/changelog.gz"; do
   grep -qxF -- "$entry" <<<"$listing" || fail "the package lacks $entry"
 done
 dpkg-deb -x "$deb" "$work/unpacked"
@@ -45,10 +48,33 @@ grep -q '<command arg="-root"/>' "$work/unpacked/usr/share/xscreensaver/config/l
 sections=$(readelf -S "$work/unpacked/usr/bin/lumiko")
 [[ $sections == *.lumiko_version* ]] || fail "no version block in the program"
 
-# The install rules under another prefix: the link reaches the program there too.
+# The changelog's latest entry is this version.
+gzip -dc "$work/unpacked/usr/share/doc/lumiko/changelog.gz" >"$work/changelog"
+logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
+[ "$logged" = "$(dpkg-deb -f "$deb" Version)" ] || fail "the changelog's latest version is $logged"
+
+# Debian's checker: no error, no warning (as root too).
+if ! report=$(lintian --fail-on error,warning "$deb" 2>&1) || grep -qE '^[EW]: ' <<<"$report"; then
+  fail "lintian: $report"
+fi
+echo "lintian: ${report:-nothing to report}"
+
+# The install rules under another prefix: the link reaches the program there too, and man finds
+# the manual page there.
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 [ "$(readlink -f "$work/prefix/libexec/xscreensaver/lumiko")" = "$work/prefix/bin/lumiko" ] ||
   fail "cmake --install: the link does not reach bin/lumiko"
+page=$(MANWIDTH=200 man -M "$work/prefix/share/man" 6 lumiko 2>/dev/null | col -b) || fail "man finds no lumiko(6)"
+# Every switch the program compares its first parameter with, and every variable it reads.
+names=$(cd "$root" && {
+  grep -ohE '(first|runMode) == "[^"]+"' app/*.cpp | sed 's/.*"\(.*\)"/\1/'
+  grep -rohE 'getenv\("[A-Z_]+"\)' app platform saver preview glform | sed 's/.*"\(.*\)".*/\1/'
+  echo DISPLAY  # read by Xlib for the program
+} | sort -u)
+[ "$(wc -l <<<"$names")" -ge 8 ] || fail "the switches and variables were not found in the sources: $names"
+while IFS= read -r name; do
+  grep -qE -- "(^|[^[:alnum:]-])$name([^[:alnum:]-]|$)" <<<"$page" || fail "the manual page does not name $name"
+done <<<"$names"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the package is not installed on this machine"

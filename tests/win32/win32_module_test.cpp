@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "VersionBox.h"
 #include "Win32TestSupport.h"
 #include "app/Wersjapliku.h"
 #include "platform/CommandLine.h"
@@ -114,42 +115,12 @@ TEST(Win32Module, ConfigureModeFromAFolderNoCodePageSpells) {
     const SystemPath saver = folder / L"Lumiko.scr";
     ASSERT_TRUE(CopyFileW(built.c_str(), saver.c_str(), TRUE)) << "no saver module at " << std::string(built.begin(), built.end());
 
-    std::wstring commandLine = L"\"" + saver + L"\" /c";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(saver.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &process));
-
-    // The box may take a while on a loaded machine; a minute is far beyond any real start.
-    std::wstring shown;
-    HWND box = nullptr;
-    testsupport::WaitUntil(
-        [&] {
-            HWND candidate = FindWindowW(L"#32770", L"Wygaszacz ekranu Lumiko");
-            DWORD owner = 0;
-            if (candidate) GetWindowThreadProcessId(candidate, &owner);
-            if (candidate && owner == process.dwProcessId) {
-                wchar_t text[512] = {};
-                GetDlgItemTextW(candidate, 0xFFFF, text, 512);  // the box's static text control
-                shown = text;
-                if (!shown.empty()) box = candidate;
-            }
-            return box != nullptr;
-        },
-        std::chrono::seconds(60));
-    if (box) PostMessageW(box, WM_COMMAND, IDOK, 0);
-    const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-    DWORD exitCode = 1;
-    if (!ended) TerminateProcess(process.hProcess, 1);
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-
-    ASSERT_TRUE(box) << "no version box";
-    EXPECT_NE(shown.find(L"Wersja 1.0.0.8"), std::wstring::npos) << std::string(shown.begin(), shown.end());
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(exitCode, 0u);
+    const win32test::VersionBoxRun run = win32test::RunConfigureMode(saver);
+    ASSERT_TRUE(run.started);
+    ASSERT_FALSE(run.text.empty()) << "no version box";
+    EXPECT_NE(run.text.find(L"Wersja 1.0.0.8"), std::wstring::npos) << std::string(run.text.begin(), run.text.end());
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
 }
 
 TEST(Win32Module, CarriesTheIconAndTheManifest) {
