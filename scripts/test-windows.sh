@@ -299,7 +299,7 @@ start_server() {
 }
 
 # Of the last screenshot's area $1 ("x y width height"): the lit pixels' box, centred within 40
-# pixels and holding at least 1/40 of the area, gives "centred"; prints what was seen.
+# pixels and holding at least 1/20 of the area, gives "centred"; prints what was seen.
 cube_in() {
   local x y w h box bw bh bx by lit
   read -r x y w h <<<"$1"
@@ -309,7 +309,7 @@ cube_in() {
   box=$(convert "$work/lit.png" -format '%@' info:)  # WxH+X+Y of the lit pixels
   bw=${box%%x*} bh=${box#*x}; bh=${bh%%+*}
   bx=${box#*+}; bx=${bx%%+*}; by=${box##*+}
-  if [ "$lit" -ge $((w * h / 40)) ] &&
+  if [ "$lit" -ge $((w * h / 20)) ] &&
      [ $(((2 * bx + bw - w) / 2)) -ge -40 ] && [ $(((2 * bx + bw - w) / 2)) -le 40 ] &&
      [ $(((2 * by + bh - h) / 2)) -ge -40 ] && [ $(((2 * by + bh - h) / 2)) -le 40 ]; then
     echo "centred: $lit lit pixels in $box"

@@ -57,6 +57,9 @@ struct HostCase {
     const char* named;                  // XSCREENSAVER_WINDOW, the same way
 };
 
+// The case's name in gtest's messages.
+void PrintTo(const HostCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<std::string> WithId(const std::vector<std::string>& texts, Window id) {
     std::vector<std::string> result;
     for (const std::string& t : texts) result.push_back(t == "ID" ? std::to_string(id) : t == "HEX" ? HexId(id) : t);

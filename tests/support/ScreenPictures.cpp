@@ -45,7 +45,7 @@ BrightArea Measure(const Image& image, int width, int left, int right) {
 BrightArea MeasureArea(const Image& screen, int width, const Geometry& area) { return MeasureBox(screen, width, area); }
 
 bool OneCentredCube(const BrightArea& lit, int width, int height, int slack) {
-    if (lit.pixels < static_cast<long>(width) * height / 40) return false;
+    if (lit.pixels < static_cast<long>(width) * height / 20) return false;
     const double boxX = (lit.left + lit.right) / 2.0, boxY = (lit.top + lit.bottom) / 2.0;
     return std::abs(boxX - width / 2.0) <= slack && std::abs(boxY - height / 2.0) <= slack &&
            std::abs(lit.x - width / 2.0) <= slack && std::abs(lit.y - height / 2.0) <= slack;
