@@ -98,15 +98,24 @@ void TGLForm::SetUpProjection() {
     // A zero-size client area (minimised, or a collapsed window) has no aspect ratio: keep the
     // last projection until the window has a size again.
     if (ClientWidth() <= 0 || ClientHeight() <= 0) return;
-    // Full screen covers the whole desktop: every monitor gets a scene of its own. Any other
-    // window is one scene, wherever it lies.
+    // Full screen on the desktop itself covers every monitor: each gets a scene of its own. Any
+    // other window is one scene, wherever it lies; so is a child inside another program's window
+    // (a host's), whatever monitors lie under it: its place is not in desktop coordinates.
     const RECT client{Left(), Top(), Left() + ClientWidth(), Top() + ClientHeight()};
-    Views = glform::LayOutViews(client, FullScreen ? plat::Monitors() : std::vector<RECT>{});
+    Views = glform::LayOutViews(client, FullScreen && OnDesktop() ? plat::Monitors() : std::vector<RECT>{});
     ApplyView(Views.front());
     glMatrixMode(GL_MODELVIEW);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+}
+
+bool TGLForm::OnDesktop() {
+    // A top-level window, or a child of the desktop's own window (a picture on the X root). A form
+    // without its window yet is not inside anything.
+    if (!HandleAllocated()) return true;
+    const plat::WindowHandle window = Handle();
+    return !(plat::GetWindowLong(window, GWL_STYLE) & WS_CHILD) || plat::GetParent(window) == plat::GetDesktopWindow();
 }
 
 void TGLForm::ApplyView(const glform::View& view) {
@@ -291,6 +300,10 @@ LRESULT TGLForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_PAINT:
             RenderFrame();
+            break;
+        case WM_STYLECHANGED:
+            // Becoming a child of a host, or ceasing to be one, changes the views, not the size.
+            if (RC) SetUpProjection();
             break;
         case WM_DISPLAYCHANGE:
             // Monitors may change while the window keeps its size: lay the views out again.

@@ -37,7 +37,8 @@ public:
     virtual void ShowAbout();
 
     bool ChoosePixelFormatFor(plat::DeviceContext dc);
-    // Viewport and projection from the client size; full screen, one view per monitor (Views).
+    // Viewport and projection from the client size; full screen on the desktop, one view per
+    // monitor (Views). A child of another program's window is always one view.
     void SetUpProjection();
     void ToggleFullScreen();
     void DrawRoom(float halfSize, float depth);
@@ -116,6 +117,7 @@ public:
     TAboutText About;
 
 private:
+    bool OnDesktop();
     void ApplyView(const glform::View& view);
     void MousePress(LPARAM lParam);
     void MouseDrag(WPARAM keys, LPARAM lParam);

@@ -16,6 +16,10 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
 long GetWindowLong(WindowHandle window, int index);
 long SetWindowLong(WindowHandle window, int index, long value);
 WindowHandle SetParent(WindowHandle child, WindowHandle newParent);
+// The window a child window lies in (0 when there is none or the window does not exist), and the
+// desktop's own window (X11: the root), which a window drawn on the desktop itself lies in.
+WindowHandle GetParent(WindowHandle window);
+WindowHandle GetDesktopWindow();
 bool GetWindowRect(WindowHandle window, RECT* rect);
 bool IsWindow(WindowHandle window);
 

@@ -276,6 +276,154 @@ for args in "/p 0" "/p garbage" "/a"; do
   if [ "$status" = 0 ]; then pass "$args ends at once with status 0"; else fail "$args ends at once with status 0" "$status"; fi
 done
 
+# ---- /s on two monitors of different sizes ---------------------------------------------------
+# Wine reads the monitors from Xinerama when the X server has no RandR: an Xephyr with two screens,
+# 800x600 beside 1024x768, and RandR switched off, nested in an Xvfb of its own. A bright window
+# under everything (lumiko_backdrop) shows wherever the saver leaves a monitor uncovered. Wine's
+# explorer keeps the display it started on, so the Wine session is ended before and after.
+backdrop_colour=FF00FF
+monitors=("0 0 800 600" "800 0 1024 768")
+
+# Starts an X server ($2...; -displayfd is added) in the background, named $1 for its log; sets
+# server_display (empty when it did not start) and server_pid.
+start_server() {
+  local name=$1 fifo=$work/displayfd-$1 fd number=""
+  shift
+  mkfifo "$fifo"
+  "$@" -displayfd 3 3>"$fifo" >"$work/$name.log" 2>&1 &
+  server_pid=$!
+  pids+=("$server_pid")
+  exec {fd}<"$fifo"
+  read -r -t 60 -u "$fd" number || true
+  exec {fd}<&-
+  server_display=${number:+:$number}
+}
+
+# Of the last screenshot's area $1 ("x y width height"): the lit pixels' box, centred within 40
+# pixels and holding at least 1/20 of the area, gives "centred"; prints what was seen.
+cube_in() {
+  local x y w h box bw bh bx by lit
+  read -r x y w h <<<"$1"
+  # Lit: brighter than the black room (channels adding up to more than 60).
+  convert "$work/screen.png" -crop "${w}x$h+$x+$y" +repage -grayscale Average -threshold 7.9% "$work/lit.png"
+  lit=$(convert "$work/lit.png" -format '%[fx:round(mean*w*h)]' info:)
+  box=$(convert "$work/lit.png" -format '%@' info:)  # WxH+X+Y of the lit pixels
+  bw=${box%%x*} bh=${box#*x}; bh=${bh%%+*}
+  bx=${box#*+}; bx=${bx%%+*}; by=${box##*+}
+  if [ "$lit" -ge $((w * h / 20)) ] &&
+     [ $(((2 * bx + bw - w) / 2)) -ge -40 ] && [ $(((2 * bx + bw - w) / 2)) -le 40 ] &&
+     [ $(((2 * by + bh - h) / 2)) -ge -40 ] && [ $(((2 * by + bh - h) / 2)) -le 40 ]; then
+    echo "centred: $lit lit pixels in $box"
+  else
+    echo "not centred: $lit lit pixels in $box"
+  fi
+}
+
+# Pixels of the backdrop's colour in the last screenshot's area $1.
+backdrop_in() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  convert "$work/screen.png" -crop "${w}x$h+$x+$y" +repage -fill black +opaque "#$backdrop_colour" \
+    -fill white -opaque "#$backdrop_colour" -format '%[fx:round(mean*w*h)]' info:
+}
+
+two_monitors() {
+  local outer nested saver window box lit_report seen i m ok X Y WIDTH HEIGHT SCREEN WINDOW
+  local backdrop_tool=$linux/tests/lumiko_backdrop
+  if [ ! -x "$backdrop_tool" ]; then
+    cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+      cmake --build "$linux" -j"$(nproc)" --target lumiko_backdrop >/dev/null
+  fi
+  start_server outer Xvfb -screen 0 1900x800x24 -nolisten tcp -noreset
+  outer=$server_display
+  local servers=("$server_pid")
+  if [ -n "$outer" ]; then
+    DISPLAY=$outer start_server nested Xephyr -extension RANDR +xinerama \
+      -screen 800x600 -screen 1024x768 -nolisten tcp -noreset
+    servers=("$server_pid" "${servers[@]}")
+  fi
+  nested=$server_display
+  if [ -z "$outer" ] || [ -z "$nested" ]; then
+    fail "two monitors: Xephyr started" "$(tail -n 3 "$work/outer.log" "$work/nested.log" 2>/dev/null | tr '\n' ' ')"
+    for i in "${servers[@]}"; do kill "$i" 2>/dev/null; done
+    return
+  fi
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  local main_display=$DISPLAY
+  export DISPLAY=$nested
+  "$backdrop_tool" "$backdrop_colour" >"$work/backdrop.out" 2>&1 &
+  servers=("$!" "${servers[@]}")
+  pids+=("$!")
+  for i in $(seq 1 50); do
+    [ -s "$work/backdrop.out" ] && break
+    sleep 0.2
+  done
+
+  "$wine" "$scr64" /s >/dev/null 2>&1 &
+  saver=$!
+  pids+=("$saver")
+  if ! window=$(wait_window '^OpenGL' 30); then
+    fail "two monitors: /s shows its window"
+    wait_exit "$saver" 1
+  else
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq 1824 ] && [ "$HEIGHT" -eq 768 ]; then
+      pass "two monitors: /s covers the desktop {0,0,1824,768}"
+    else
+      fail "two monitors: /s covers the desktop {0,0,1824,768}" "window at $X,$Y size ${WIDTH}x$HEIGHT"
+    fi
+    # The lights fade in over ten seconds; the cubes spin meanwhile.
+    for i in $(seq 1 60); do
+      sleep 0.5
+      screenshot
+      ok=yes
+      lit_report=""
+      for m in "${monitors[@]}"; do
+        seen=$(cube_in "$m")
+        lit_report+="{$m}: $seen, backdrop $(backdrop_in "$m") pixels; "
+        [[ $seen == centred* ]] && [ "$(backdrop_in "$m")" -eq 0 ] || ok=""
+      done
+      [ -n "$ok" ] && break
+    done
+    cp "$work/screen.png" "$win64/saver-two-monitors.png"
+    echo "two monitors: $lit_report screenshot $win64/saver-two-monitors.png"
+    if [ -n "$ok" ]; then
+      pass "two monitors: one lit cube centred on each monitor, the backdrop nowhere"
+    else
+      fail "two monitors: one lit cube centred on each monitor, the backdrop nowhere" "$lit_report"
+    fi
+
+    # F1's box: on one monitor, the one that shows most of its owner (Windows' MonitorFromWindow).
+    xdotool mousemove 400 300 key F1
+    if box=$(wait_window '^Lumiko$' 10); then
+      eval "$(xdotool getwindowgeometry --shell "$box")"
+      echo "two monitors: the about box at $X,$Y size ${WIDTH}x$HEIGHT"
+      if [ "$X" -ge 800 ] && [ $((X + WIDTH)) -le 1824 ] && [ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le 768 ]; then
+        pass "two monitors: F1's box sits on its owner's monitor (the 1024x768 one, which shows most of it)"
+      else
+        fail "two monitors: F1's box sits on its owner's monitor" "box at $X,$Y size ${WIDTH}x$HEIGHT"
+      fi
+      key_on_window "$box" Return
+      gone_window '^Lumiko$' 10 || fail "two monitors: Return closes the about box"
+    else
+      fail "two monitors: F1 opens the about box"
+    fi
+    xdotool mousemove 400 300 key Escape
+    wait_exit "$saver" 15
+    if [ "$status" = 0 ]; then
+      pass "two monitors: Escape ends it with status 0"
+    else
+      fail "two monitors: Escape ends it with status 0" "$status"
+    fi
+  fi
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  for i in "${servers[@]}"; do kill "$i" 2>/dev/null; wait "$i" 2>/dev/null; done
+  export DISPLAY=$main_display
+}
+two_monitors
+
 # ---- The modules as files ---------------------------------------------------------------------
 allowed='^(kernel32|user32|gdi32|opengl32|glu32|version|msvcrt|api-ms-win-crt-.*)\.dll$'
 for bits in 32 64; do

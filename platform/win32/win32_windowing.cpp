@@ -18,6 +18,10 @@ WindowHandle SetParent(WindowHandle child, WindowHandle newParent) {
     return win32::AsHandle(::SetParent(win32::AsHwnd(child), win32::AsHwnd(newParent)));
 }
 
+WindowHandle GetParent(WindowHandle window) { return win32::AsHandle(::GetParent(win32::AsHwnd(window))); }
+
+WindowHandle GetDesktopWindow() { return win32::AsHandle(::GetDesktopWindow()); }
+
 bool GetWindowRect(WindowHandle window, RECT* rect) {
     return rect && ::GetWindowRect(win32::AsHwnd(window), rect) != FALSE;
 }

@@ -59,9 +59,12 @@ bool HostSize(int& width, int& height) {
 
 void OnHostEvent(XEvent& event) {
     if (event.type == ConfigureNotify && hostedForm) {
-        const XConfigureEvent& c = event.xconfigure;
-        if (c.width != hostedForm->ClientWidth() || c.height != hostedForm->ClientHeight())
-            hostedForm->SetBounds(0, 0, c.width, c.height);
+        // The size asked of the server, not the event's: Xephyr with Xinerama reports its first
+        // screen's size for the root in a ConfigureNotify, while the root spans every screen.
+        int width = 0, height = 0;
+        if (!HostSize(width, height)) return;
+        if (width != hostedForm->ClientWidth() || height != hostedForm->ClientHeight())
+            hostedForm->SetBounds(0, 0, width, height);
     } else if (event.type == DestroyNotify) {
         // Our window went with it: nothing more to draw into.
         hostedForm = nullptr;

@@ -130,6 +130,8 @@ long SetWindowLong(WindowHandle window, int index, long value) {
         } else {
             ApplyTopmost(n->window, value & WS_EX_TOPMOST);
         }
+        // As on Windows, the form hears of its new style (lParam carries no STYLESTRUCT here).
+        form->DispatchWindowMessage(WM_STYLECHANGED, static_cast<WPARAM>(index), 0);
         return previous;
     }
     auto other = otherStyles.find(static_cast<Window>(window));
@@ -165,6 +167,19 @@ WindowHandle SetParent(WindowHandle child, WindowHandle newParent) {
     error = x11::TrapErrors([&] { XReparentWindow(d, static_cast<Window>(child), target, left, top); });
     return error ? 0 : previous;
 }
+
+WindowHandle GetParent(WindowHandle window) {
+    Display* d = x11::GetDisplay();
+    if (!d || !window) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Status ok = 0;
+    x11::TrapErrors([&] { ok = XQueryTree(d, static_cast<Window>(window), &root, &parent, &children, &count); });
+    if (children) XFree(children);
+    return ok ? parent : 0;
+}
+
+WindowHandle GetDesktopWindow() { return x11::GetDisplay() ? x11::Root() : 0; }
 
 bool GetWindowRect(WindowHandle window, RECT* rect) {
     XWindowAttributes attributes{};

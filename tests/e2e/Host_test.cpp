@@ -1,7 +1,8 @@
 // `lumiko -root` and `lumiko -window-id ID` inside a plain host window of the test's own: the scene
 // fills the host and follows its size, the host keeps the input, and lumiko ends with the host,
 // on each termination signal and with the X server. Ids that name no usable window get one line
-// on stderr and status 1.
+// on stderr and status 1. On a desktop of two monitors a host window is one scene whatever the
+// monitors, and -root on the root one scene per monitor.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,10 +10,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/Backdrop.h"
 #include "support/HostSupport.h"
+#include "support/ScreenPictures.h"
 #include "support/TestSupport.h"
 #include "support/XServers.h"
 
@@ -23,9 +27,12 @@ using hostsupport::ElapsedMs;
 using hostsupport::HexId;
 using hostsupport::HostWindow;
 using hostsupport::RootWatcher;
+using testsupport::Backdrop;
+using testsupport::OnServer;
 using testsupport::Process;
 using testsupport::TestDisplay;
 using testsupport::WaitUntil;
+using testsupport::XServer;
 using namespace std::chrono_literals;
 
 // lumiko with the given switches, and XSCREENSAVER_WINDOW set to `named` (unset when empty).
@@ -49,6 +56,9 @@ struct HostCase {
     std::vector<std::string> switches;  // "ID" stands for the host's id in decimal, "HEX" in 0x hex
     const char* named;                  // XSCREENSAVER_WINDOW, the same way
 };
+
+// The case's name in gtest's messages.
+void PrintTo(const HostCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::string> WithId(const std::vector<std::string>& texts, Window id) {
     std::vector<std::string> result;
@@ -288,6 +298,109 @@ TEST(InHostLostServer, EndsWhenTheXServerIsKilled) {
     EXPECT_EQ(lumiko.termSignal, 0);
     EXPECT_EQ(lumiko.exitStatus, 0);
     // Our own connection to it is dead too; it is left unclosed (closing would write to it).
+}
+
+// ---- A desktop of two monitors of different sizes: 800x600 beside 1024x768 ------------------
+
+// Xephyr's two screens, as its Xinerama reports them: side by side, top-aligned.
+const std::vector<testsupport::Geometry> kMonitors{{0, 0, 800, 600}, {800, 0, 1024, 768}};
+constexpr int kDesktopWidth = 1824;
+
+struct TwoMonitorDesktop {
+    XServer outer{XServer::Xvfb("1900x800x24")};
+    XServer nested{XServer::XephyrMonitors({"800x600", "1024x768"}), outer.Display()};
+    std::unique_ptr<OnServer> on = nested.Started() ? std::make_unique<OnServer>(nested.Display()) : nullptr;
+    bool Ready() const { return on && on->Open(); }
+    std::string Log() const { return outer.Log() + nested.Log(); }
+};
+
+testsupport::Image Desktop() { return testsupport::GrabScreen(0, 0, kDesktopWidth, 768); }
+
+// A host window on the second monitor, wider than the first one: in the host's own coordinates
+// it reaches past x = 800, where the first monitor ends on the desktop. It is one view of the
+// whole host whatever the monitors: one cube in its middle, nothing of the host's colour or of
+// the backdrop around it anywhere inside.
+class InHostOnTwoMonitors : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(InHostOnTwoMonitors, OneCubeInTheMiddleOfTheHost) {
+    TwoMonitorDesktop desktop;
+    ASSERT_TRUE(desktop.Ready()) << desktop.Log();
+    const HostCase& c = GetParam();
+    Backdrop backdrop;
+    HostWindow host(900, 640);
+    host.Move(862, 64);
+    Process lumiko = StartInHost(WithId(c.switches, host.Id()), WithId({c.named}, host.Id())[0]);
+    ASSERT_NE(host.WaitForShownChild(20000), 0u) << "nothing appeared in the host; stderr: " << lumiko.Stderr();
+    const testsupport::Geometry area = testsupport::RootGeometry(host.Id());
+    ASSERT_EQ(area.x, 862);
+
+    testsupport::BrightArea lit;
+    testsupport::ColourSeen hostColour, backdropColour;
+    const bool whole = WaitUntil(
+        [&] {
+            const testsupport::Image screen = Desktop();
+            lit = testsupport::MeasureArea(screen, kDesktopWidth, area);
+            hostColour = testsupport::FindColour(screen, kDesktopWidth, host.Colour(), {area});
+            backdropColour = testsupport::FindColour(screen, kDesktopWidth, backdrop.Colour(), {area});
+            return testsupport::OneCentredCube(lit, area.width, area.height) && hostColour.Nowhere() &&
+                   backdropColour.Nowhere();
+        },
+        60s);
+    const std::string shot = std::string(LUMIKO_BUILD_DIR) + "/host-two-monitors-" + c.name + ".png";
+    testsupport::SaveScreenshot(shot);
+    EXPECT_TRUE(whole) << lit.Describe() << "; host: " << hostColour.Describe()
+                       << "; backdrop: " << backdropColour.Describe() << "; screenshot " << shot;
+
+    kill(lumiko.Pid(), SIGTERM);
+    ASSERT_TRUE(lumiko.WaitFor(5000));
+    EXPECT_EQ(lumiko.exitStatus, 0);
+    EXPECT_EQ(lumiko.Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, InHostOnTwoMonitors,
+    ::testing::Values(HostCase{"WindowId", {"-window-id", "HEX"}, ""},
+                      // XScreenSaver's settings dialog runs its preview this way.
+                      HostCase{"SettingsPreview", {"-root", "--window-id", "HEX"}, "HEX"},
+                      HostCase{"RootInXscreensaverWindow", {"--root"}, "HEX"}),
+    [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
+
+// Without XSCREENSAVER_WINDOW, -root is the desktop's picture: it covers every monitor, as the
+// saver does, and each monitor shows a cube of its own in its middle.
+TEST(OnRootOnTwoMonitors, OneCubeInTheMiddleOfEachMonitor) {
+    TwoMonitorDesktop desktop;
+    ASSERT_TRUE(desktop.Ready()) << desktop.Log();
+    Backdrop backdrop;
+    Process lumiko = StartInHost({"-root"});
+    const Window ours = testsupport::WaitForWindowByClass("lumiko", 20000);
+    ASSERT_NE(ours, 0u) << lumiko.Stderr();
+    // The picture puts itself below every window; the backdrop goes below it.
+    backdrop.PutBelow(ours);
+
+    std::vector<testsupport::BrightArea> lit(kMonitors.size());
+    testsupport::ColourSeen shown;
+    const bool whole = WaitUntil(
+        [&] {
+            const testsupport::Image screen = Desktop();
+            bool all = (shown = testsupport::FindColour(screen, kDesktopWidth, backdrop.Colour(), kMonitors)).Nowhere();
+            for (std::size_t i = 0; i < kMonitors.size(); ++i) {
+                lit[i] = testsupport::MeasureArea(screen, kDesktopWidth, kMonitors[i]);
+                all = testsupport::OneCentredCube(lit[i], kMonitors[i].width, kMonitors[i].height) && all;
+            }
+            return all;
+        },
+        60s);
+    const std::string shot = std::string(LUMIKO_BUILD_DIR) + "/root-two-monitors.png";
+    testsupport::SaveScreenshot(shot);
+    const testsupport::Geometry covered = testsupport::RootGeometry(ours);
+    EXPECT_EQ(covered.width, kDesktopWidth);
+    EXPECT_EQ(covered.height, 768);
+    EXPECT_TRUE(whole) << "first monitor: " << lit[0].Describe() << "; second: " << lit[1].Describe()
+                       << "; backdrop: " << shown.Describe() << "; screenshot " << shot;
+
+    kill(lumiko.Pid(), SIGTERM);
+    ASSERT_TRUE(lumiko.WaitFor(5000));
+    EXPECT_EQ(lumiko.exitStatus, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/Backdrop.h"
 #include "support/ScreenPictures.h"
 #include "support/TestSupport.h"
 #include "support/XServers.h"
@@ -22,8 +23,11 @@ using testsupport::Measure;
 using testsupport::Rgb;
 using testsupport::Same;
 using testsupport::WaitUntil;
+using testsupport::OnServer;
 using testsupport::XServer;
 using namespace std::chrono_literals;
+
+Image Screen(int width, int height) { return testsupport::GrabScreen(0, 0, width, height); }
 
 // Pixels of the left half that differ visibly from the same pixel of the right half.
 long HalvesDiffer(const Image& image, int width) {
@@ -37,26 +41,6 @@ long HalvesDiffer(const Image& image, int width) {
         }
     return differ;
 }
-
-// A server of the test's own, looked at through a connection of the test's own.
-class OnServer {
-public:
-    explicit OnServer(const std::string& display) : env_(display) {
-        connection_ = XOpenDisplay(display.c_str());
-        if (connection_) testsupport::UseDisplay(connection_);
-    }
-    ~OnServer() {
-        testsupport::UseDisplay(nullptr);
-        if (connection_) XCloseDisplay(connection_);
-    }
-    bool Open() const { return connection_ != nullptr; }
-    Image Screen(int width, int height) { return testsupport::GrabScreen(0, 0, width, height); }
-
-private:
-    Display* ours_ = testsupport::TestDisplay();  // the test's own server's, opened before DISPLAY changes
-    testsupport::DisplayVariable env_;
-    Display* connection_ = nullptr;
-};
 
 TEST(OneMonitor, TheFrameIsTheOneItAlwaysWas) {
     XServer server(XServer::Xvfb("512x384x24"));
@@ -85,6 +69,7 @@ TEST(TwoMonitors, EachShowsItsOwnCubeTheMouseTurnsBothAndEscapeEnds) {
     OnServer on(nested.Display());
     ASSERT_TRUE(on.Open());
     const int width = 1600, height = 600;
+    testsupport::Backdrop backdrop;  // shows wherever the saver leaves the desktop uncovered
 
     Process saver({LUMIKO_BINARY, "/s"});
     Window window = testsupport::WaitForWindowByClass("lumiko", 30000);
@@ -99,7 +84,7 @@ TEST(TwoMonitors, EachShowsItsOwnCubeTheMouseTurnsBothAndEscapeEnds) {
     ASSERT_EQ(testsupport::Xdotool("mousemove 1200 300 click 1"), 0);
     const long enough = 800L * 600 / 20;
     auto litAndStill = [&](Image& result) {
-        result = testsupport::WaitUntilStill([&] { return on.Screen(width, height); }, 90s, [&](const Image& still) {
+        result = testsupport::WaitUntilStill([&] { return Screen(width, height); }, 90s, [&](const Image& still) {
             return Measure(still, width, 0, 800).pixels >= enough;
         });
         return !result.empty();
@@ -114,6 +99,8 @@ TEST(TwoMonitors, EachShowsItsOwnCubeTheMouseTurnsBothAndEscapeEnds) {
         }
         EXPECT_LT(HalvesDiffer(image, width), Measure(image, width, 0, 800).pixels / 100)
             << "both monitors show the same scene";
+        const testsupport::ColourSeen shown = testsupport::FindColour(image, width, backdrop.Colour(), {{0, 0, width, height}});
+        EXPECT_TRUE(shown.Nowhere()) << shown.Describe();
         // Black elsewhere: the corners and the seam between the monitors.
         for (int x : {0, 1, 798, 799, 800, 801, 1598, 1599})
             for (int y : {0, 1, 299, 300, 598, 599}) {
@@ -128,7 +115,7 @@ TEST(TwoMonitors, EachShowsItsOwnCubeTheMouseTurnsBothAndEscapeEnds) {
 
     // A left drag on the right monitor turns the cube on both: 30 degrees one way, 15 the other.
     ASSERT_EQ(testsupport::Xdotool("mousedown 1 mousemove_relative 150 75"), 0);
-    ASSERT_TRUE(WaitUntil([&] { return !Same(on.Screen(width, height), still); }, 30s));
+    ASSERT_TRUE(WaitUntil([&] { return !Same(Screen(width, height), still); }, 30s));
     Image turned;
     ASSERT_TRUE(litAndStill(turned));
     EXPECT_FALSE(Same(turned, still));
@@ -164,11 +151,16 @@ TEST(DisplayChange, TheWindowFollowsANewResolution) {
     ASSERT_TRUE(sized(800, 600));
     ASSERT_EQ(std::system("xrandr --output default --mode 1024x768 >/dev/null 2>&1"), 0);
     ASSERT_TRUE(sized(1024, 768)) << "the window follows the new size";
+    testsupport::Backdrop backdrop;  // under the saver, over the new size
     ASSERT_EQ(testsupport::Xdotool("mousemove 512 384 click 1"), 0);  // stops the spin
+    testsupport::ColourSeen shown;
     EXPECT_TRUE(WaitUntil([&] {
-        BrightArea cube = Measure(on.Screen(1024, 768), 1024, 0, 1024);
-        return cube.pixels > 1024L * 768 / 20 && std::abs(cube.x - 512) < 60 && std::abs(cube.y - 384) < 60;
-    }, 90s)) << "a lit cube in the middle of the new size";
+        const Image screen = Screen(1024, 768);
+        BrightArea cube = Measure(screen, 1024, 0, 1024);
+        shown = testsupport::FindColour(screen, 1024, backdrop.Colour(), {{0, 0, 1024, 768}});
+        return cube.pixels > 1024L * 768 / 20 && std::abs(cube.x - 512) < 60 && std::abs(cube.y - 384) < 60 &&
+               shown.Nowhere();
+    }, 90s)) << "a lit cube in the middle of the new size; " << shown.Describe();
     ASSERT_EQ(testsupport::Xdotool("key Escape"), 0);
     ASSERT_TRUE(saver.WaitFor(10000));
     EXPECT_EQ(saver.exitStatus, 0);

@@ -1,7 +1,8 @@
 // lumiko inside XScreenSaver itself (the daemon of Debian's xscreensaver package), configured with
 // `lumiko -root` as its one program. XScreenSaver launches no programs as root, so when the tests
 // run as root (as CI does) the daemon runs under an unprivileged account made for it, with its
-// own home, a grant to reach the X server and its own copy of the program.
+// own home, a grant to reach the X server and its own copy of the program. On two monitors the
+// daemon runs one lumiko per monitor.
 //   LUMIKO_XSCREENSAVER_PROGRAM  the program as the daemon's list names it (default: that copy,
 //                                by its full path); "lumiko" once the package is installed
 //   LUMIKO_XSCREENSAVER_PNG      where to save the screenshot (default: a scratch file)
@@ -22,8 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "support/Backdrop.h"
 #include "support/HostSupport.h"
+#include "support/ScreenPictures.h"
 #include "support/TestSupport.h"
+#include "support/XServers.h"
 
 namespace {
 
@@ -47,8 +51,9 @@ std::vector<std::string> ProcList(pid_t pid, const char* what) {
     return items;
 }
 
-// A running (not zombie) process named lumiko under `uid`, or 0.
-pid_t FindLumiko(uid_t uid) {
+// The running (not zombie) processes named lumiko under `uid`.
+std::vector<pid_t> FindAllLumiko(uid_t uid) {
+    std::vector<pid_t> found;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -57,9 +62,15 @@ pid_t FindLumiko(uid_t uid) {
         const std::string stat = testsupport::ReadFile(entry.path() / "stat");
         const std::size_t close = stat.rfind(')');
         if (stat.find("(lumiko)") == std::string::npos || close == std::string::npos || stat[close + 2] == 'Z') continue;
-        return static_cast<pid_t>(std::stol(name));
+        found.push_back(static_cast<pid_t>(std::stol(name)));
     }
-    return 0;
+    return found;
+}
+
+// A running process named lumiko under `uid`, or 0.
+pid_t FindLumiko(uid_t uid) {
+    const std::vector<pid_t> found = FindAllLumiko(uid);
+    return found.empty() ? 0 : found.front();
 }
 
 bool Alive(pid_t pid) {
@@ -250,6 +261,59 @@ TEST(XScreenSaver, ShowsLumikoInItsWindowAndEndsItOnDeactivation) {
     account.Run({"xscreensaver-command", "-exit"});
     EXPECT_TRUE(daemon.WaitFor(10000));
     if (Alive(lumiko)) kill(lumiko, SIGKILL);
+}
+
+// On a desktop of two monitors of different sizes (800x600 beside 1024x768) the daemon runs
+// lumiko once per monitor, each in a window the size of its monitor: every monitor shows one cube
+// in its middle and nothing else, and nothing of the backdrop under the daemon's windows shows.
+TEST(XScreenSaver, OnTwoMonitorsEachShowsOneCubeInItsMiddle) {
+    ASSERT_EQ(access("/usr/bin/xscreensaver", X_OK), 0) << "XScreenSaver is not installed (scripts/setup.sh)";
+    testsupport::XServer outer(testsupport::XServer::Xvfb("1900x800x24"));
+    testsupport::XServer nested(testsupport::XServer::XephyrMonitors({"800x600", "1024x768"}), outer.Display());
+    ASSERT_TRUE(nested.Started()) << outer.Log() << nested.Log();
+    testsupport::OnServer on(nested.Display());
+    ASSERT_TRUE(on.Open());
+    const std::vector<testsupport::Geometry> monitors{{0, 0, 800, 600}, {800, 0, 1024, 768}};
+    const int width = 1824, height = 768;
+    testsupport::Backdrop backdrop;
+
+    SaverAccount account;  // its grant is to the nested server, where DISPLAY now points
+    std::string problem;
+    ASSERT_TRUE(account.Prepare(problem)) << problem;
+    WriteSettings(account, Program(account));
+    testsupport::Process daemon(account.As({"/usr/bin/xscreensaver", "-no-splash"}));
+    ASSERT_TRUE(WaitUntil([&] { return !daemon.Running() || account.Run({"xscreensaver-command", "-version"}) == 0; },
+                          30s))
+        << "the daemon did not come up";
+    ASSERT_EQ(account.Run({"xscreensaver-command", "-activate"}), 0);
+    std::vector<pid_t> running;
+    ASSERT_TRUE(WaitUntil([&] { return (running = FindAllLumiko(account.Uid())).size() == monitors.size(); }, 30s))
+        << running.size() << " lumiko running; the daemon said: " << daemon.Stderr();
+
+    std::vector<testsupport::BrightArea> lit(monitors.size());
+    testsupport::ColourSeen shown;
+    const bool whole = WaitUntil(
+        [&] {
+            const testsupport::Image screen = testsupport::GrabScreen(0, 0, width, height);
+            bool all = (shown = testsupport::FindColour(screen, width, backdrop.Colour(), monitors)).Nowhere();
+            for (std::size_t i = 0; i < monitors.size(); ++i) {
+                lit[i] = testsupport::MeasureArea(screen, width, monitors[i]);
+                all = testsupport::OneCentredCube(lit[i], monitors[i].width, monitors[i].height) && all;
+            }
+            return all;
+        },
+        60s);
+    const std::string shot = std::string(LUMIKO_BUILD_DIR) + "/xscreensaver-two-monitors.png";
+    testsupport::SaveScreenshot(shot);
+    EXPECT_TRUE(whole) << "800x600: " << lit[0].Describe() << "; 1024x768: " << lit[1].Describe()
+                       << "; backdrop: " << shown.Describe() << "; screenshot " << shot;
+
+    ASSERT_EQ(account.Run({"xscreensaver-command", "-deactivate"}), 0);
+    EXPECT_TRUE(WaitUntil([&] { return FindAllLumiko(account.Uid()).empty(); }, 5s)) << "lumiko outlived the deactivation";
+    account.Run({"xscreensaver-command", "-exit"});
+    EXPECT_TRUE(daemon.WaitFor(10000));
+    for (pid_t pid : running)
+        if (Alive(pid)) kill(pid, SIGKILL);
 }
 
 }  // namespace

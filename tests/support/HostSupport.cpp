@@ -55,6 +55,11 @@ void HostWindow::Resize(int width, int height) {
     XSync(TestDisplay(), False);
 }
 
+void HostWindow::Move(int x, int y) {
+    XMoveWindow(TestDisplay(), window_, x, y);
+    XSync(TestDisplay(), False);
+}
+
 void HostWindow::Destroy() {
     if (!window_) return;
     Display* d = TestDisplay();

@@ -64,6 +64,7 @@ public:
     Window Id() const { return window_; }
     unsigned long Colour() const { return colour_; }
     void Resize(int width, int height);
+    void Move(int x, int y);
     void Destroy();
     std::vector<Window> Children() const;
     // The first child once there is one and it is shown (0 after `ms`).

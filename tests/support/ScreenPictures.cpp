@@ -1,6 +1,7 @@
 #include "support/ScreenPictures.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace testsupport {
 
@@ -11,19 +12,50 @@ bool Same(const Image& a, const Image& b) {
     return true;
 }
 
-BrightArea Measure(const Image& image, int width, int left, int right) {
-    right = std::min(right, width);
+namespace {
+
+BrightArea MeasureBox(const Image& image, int width, const Geometry& box) {
     BrightArea area;
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        const int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
-        const Rgb& p = image[i];
-        if (x < left || x >= right || p.r + p.g + p.b <= 60) continue;
-        ++area.pixels;
-        area.x += x - left;
-        area.y += y;
-    }
+    const int height = width > 0 ? static_cast<int>(image.size() / width) : 0;
+    for (int y = std::max(0, box.y); y < std::min(height, box.y + box.height); ++y)
+        for (int x = std::max(0, box.x); x < std::min(width, box.x + box.width); ++x) {
+            const Rgb& p = image[static_cast<std::size_t>(y) * width + x];
+            if (p.r + p.g + p.b <= 60) continue;
+            const int ax = x - box.x, ay = y - box.y;
+            ++area.pixels;
+            area.x += ax;
+            area.y += ay;
+            area.left = std::min(area.left, ax);
+            area.right = std::max(area.right, ax);
+            area.top = std::min(area.top, ay);
+            area.bottom = std::max(area.bottom, ay);
+        }
     if (area.pixels) area.x /= area.pixels, area.y /= area.pixels;
     return area;
+}
+
+}  // namespace
+
+BrightArea Measure(const Image& image, int width, int left, int right) {
+    right = std::min(right, width);
+    const int height = width > 0 ? static_cast<int>(image.size() / width) : 0;
+    return MeasureBox(image, width, {left, 0, right - left, height});
+}
+
+BrightArea MeasureArea(const Image& screen, int width, const Geometry& area) { return MeasureBox(screen, width, area); }
+
+bool OneCentredCube(const BrightArea& lit, int width, int height, int slack) {
+    if (lit.pixels < static_cast<long>(width) * height / 20) return false;
+    const double boxX = (lit.left + lit.right) / 2.0, boxY = (lit.top + lit.bottom) / 2.0;
+    return std::abs(boxX - width / 2.0) <= slack && std::abs(boxY - height / 2.0) <= slack &&
+           std::abs(lit.x - width / 2.0) <= slack && std::abs(lit.y - height / 2.0) <= slack;
+}
+
+std::string BrightArea::Describe() const {
+    if (!pixels) return "nothing lit";
+    return std::to_string(pixels) + " lit pixels around " + std::to_string(static_cast<int>(x)) + "," +
+           std::to_string(static_cast<int>(y)) + " in the box " + std::to_string(left) + "," + std::to_string(top) +
+           " to " + std::to_string(right) + "," + std::to_string(bottom);
 }
 
 Image WaitUntilStill(const std::function<Image()>& grab, std::chrono::milliseconds limit,

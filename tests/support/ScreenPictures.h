@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -15,13 +16,24 @@ using Image = std::vector<Rgb>;
 
 bool Same(const Image& a, const Image& b);
 
-// The lit part of a picture: pixels brighter than the black room, and their centroid.
+// The lit part of a picture: pixels brighter than the black room, their centroid and the box
+// that holds them all.
 struct BrightArea {
     long pixels = 0;
     double x = 0, y = 0;  // from the left edge of the columns measured
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;  // the box, right and bottom inclusive
+    std::string Describe() const;
 };
 // Looks at the columns `left` to `right` (exclusive) of an image `width` pixels wide.
 BrightArea Measure(const Image& image, int width, int left = 0, int right = INT_MAX);
+// Looks at `area` (screen coordinates) of a picture of the screen from its 0,0, `width` wide;
+// positions from the area's top left.
+BrightArea MeasureArea(const Image& screen, int width, const Geometry& area);
+
+// One lit cube of a fair size in the middle of an area `width` x `height` and nothing else lit
+// there: the box of every lit pixel is centred within `slack` pixels, so a second scene anywhere
+// in the area (or a cube laid out for another area) moves it off the middle.
+bool OneCentredCube(const BrightArea& lit, int width, int height, int slack = 40);
 
 // Grabs pictures with `grab` until it has shown the same picture for a whole second, over three
 // grabs or more (while anything moves the saver draws a frame every 10 ms, and the fade steps

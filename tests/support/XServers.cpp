@@ -83,6 +83,13 @@ std::vector<std::string> XServer::Xvfb(const std::string& size, Glx glx) {
             "GLX"};
 }
 
+std::vector<std::string> XServer::XephyrMonitors(const std::vector<std::string>& sizes) {
+    std::vector<std::string> argv{"Xephyr", "+xinerama"};
+    for (const std::string& size : sizes) argv.insert(argv.end(), {"-screen", size});
+    argv.insert(argv.end(), {"-nolisten", "tcp", "-noreset"});
+    return argv;
+}
+
 DisplayVariable::DisplayVariable(const std::string& display) {
     if (const char* old = std::getenv("DISPLAY")) had_ = true, old_ = old;
     setenv("DISPLAY", display.c_str(), 1);
@@ -91,6 +98,16 @@ DisplayVariable::DisplayVariable(const std::string& display) {
 DisplayVariable::~DisplayVariable() {
     if (had_) setenv("DISPLAY", old_.c_str(), 1);
     else unsetenv("DISPLAY");
+}
+
+OnServer::OnServer(const std::string& display) : ours_(TestDisplay()), env_(display) {
+    connection_ = XOpenDisplay(display.c_str());
+    if (connection_) UseDisplay(connection_);
+}
+
+OnServer::~OnServer() {
+    UseDisplay(nullptr);
+    if (connection_) XCloseDisplay(connection_);
 }
 
 }  // namespace testsupport

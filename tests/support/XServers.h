@@ -4,6 +4,7 @@
 // guessed. Stopped when the object goes.
 #pragma once
 
+#include <X11/Xlib.h>
 #include <sys/types.h>
 
 #include <string>
@@ -32,6 +33,9 @@ public:
     enum class Glx { On, Off };
     // An Xvfb of one screen of `size` ("1600x600x24").
     static std::vector<std::string> Xvfb(const std::string& size, Glx glx = Glx::On);
+    // A nested Xephyr with one screen of each size ("800x600"), side by side and top-aligned,
+    // which Xinerama reports as one monitor each (Xephyr's RandR reports one monitor).
+    static std::vector<std::string> XephyrMonitors(const std::vector<std::string>& sizes);
 
 private:
     pid_t pid_ = -1;
@@ -48,6 +52,22 @@ public:
 private:
     std::string old_;
     bool had_ = false;
+};
+
+// While it lives, DISPLAY and the test helpers (TestDisplay(), GrabScreen...) point at another
+// server, through a connection of their own; then back to the test's own server.
+class OnServer {
+public:
+    explicit OnServer(const std::string& display);
+    ~OnServer();
+    OnServer(const OnServer&) = delete;
+    OnServer& operator=(const OnServer&) = delete;
+    bool Open() const { return connection_ != nullptr; }
+
+private:
+    Display* ours_;  // the test's own server's connection, opened before DISPLAY changes
+    DisplayVariable env_;
+    Display* connection_ = nullptr;
 };
 
 }  // namespace testsupport
