@@ -31,35 +31,11 @@ const Geometry kLeft{0, 0, 1024, 768};
 const Geometry kRight{1024, 0, 800, 600};
 const int kDesktopWidth = 1824, kDesktopHeight = 768;
 
-// Points the test's helpers and the programs it starts at the nested server.
-class OnServer {
-public:
-    explicit OnServer(const std::string& display) : env_(display) {
-        connection_ = XOpenDisplay(display.c_str());
-        if (connection_) testsupport::UseDisplay(connection_);
-    }
-    ~OnServer() {
-        testsupport::UseDisplay(nullptr);
-        if (connection_) XCloseDisplay(connection_);
-    }
-    bool Open() const { return connection_ != nullptr; }
-
-private:
-    Display* ours_ = testsupport::TestDisplay();  // the test's own server's, opened before DISPLAY changes
-    testsupport::DisplayVariable env_;
-    Display* connection_ = nullptr;
-};
-
 Image Screen() { return testsupport::GrabScreen(0, 0, kDesktopWidth, kDesktopHeight); }
 
 // The lit cube on one monitor: its pixels and where their centre lies, relative to the monitor.
 testsupport::BrightArea CubeOn(const Image& screen, const Geometry& monitor) {
-    Image part;
-    part.reserve(static_cast<std::size_t>(monitor.width) * monitor.height);
-    for (int y = monitor.y; y < monitor.y + monitor.height; ++y)
-        for (int x = monitor.x; x < monitor.x + monitor.width; ++x)
-            part.push_back(screen[static_cast<std::size_t>(y) * kDesktopWidth + x]);
-    return testsupport::Measure(part, monitor.width);
+    return testsupport::MeasureArea(screen, kDesktopWidth, monitor);
 }
 
 bool Contains(const Geometry& outer, const Geometry& inner) {
@@ -72,10 +48,9 @@ class UnderWindowManager : public testing::TestWithParam<std::string> {};
 TEST_P(UnderWindowManager, EveryMonitorShowsItsCubeAndKeysBoxesAndTheMouseWork) {
     XServer host(XServer::Xvfb("1900x800x24"));
     ASSERT_TRUE(host.Started()) << host.Log();
-    XServer nested({"Xephyr", "+xinerama", "-screen", "1024x768", "-screen", "800x600", "-nolisten", "tcp"},
-                   host.Display());
+    XServer nested(XServer::XephyrMonitors({"1024x768", "800x600"}), host.Display());
     ASSERT_TRUE(nested.Started()) << nested.Log();
-    OnServer on(nested.Display());
+    testsupport::OnServer on(nested.Display());
     ASSERT_TRUE(on.Open());
     testsupport::Backdrop backdrop;
     testsupport::WindowManager manager(GetParam());
@@ -102,9 +77,8 @@ TEST_P(UnderWindowManager, EveryMonitorShowsItsCubeAndKeysBoxesAndTheMouseWork) 
         for (const Geometry& monitor : {kLeft, kRight}) {
             SCOPED_TRACE(std::to_string(monitor.x));
             const testsupport::BrightArea cube = CubeOn(screen, monitor);
-            EXPECT_GT(cube.pixels, enough);
-            EXPECT_NEAR(cube.x, monitor.width / 2, 60) << "centred on its monitor";
-            EXPECT_NEAR(cube.y, monitor.height / 2, 60);
+            EXPECT_TRUE(testsupport::OneCentredCube(cube, monitor.width, monitor.height, 60))
+                << "one whole cube centred on its monitor: " << cube.Describe();
         }
         const testsupport::ColourSeen seen = testsupport::FindColour(screen, kDesktopWidth, backdrop.Colour(),
                                                                      {kLeft, kRight});
