@@ -36,6 +36,7 @@ struct TForm::Native {
     // the pointer once mapped (x11_fullscreen.cpp).
     bool unmanaged = false;
     bool grabbed = false;
+    double raisedAt = 0;  // when it last rose above a window that covered it (NowMs)
     // Double-click detection, as the system does it: the same button again within the time and distance.
     unsigned lastPressButton = 0;
     unsigned long lastPressTime = 0;

@@ -62,6 +62,11 @@ void OnCovered(TForm::Native& n, const XVisibilityEvent& event) {
     if (!n.unmanaged || event.state == VisibilityUnobscured) return;
     // While a box of ours is open above it, the saver stays below the box.
     if (n.disabledCount > 0) return;
+    // At most once a second: another window that raises itself whenever it is covered (a screen
+    // locker's) must not start a raising match that keeps both programs and the server busy.
+    const double now = NowMs();
+    if (n.raisedAt > 0 && now - n.raisedAt < 1000) return;
+    n.raisedAt = now;
     XRaiseWindow(GetDisplay(), n.window);
 }
 
