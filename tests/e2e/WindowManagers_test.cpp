@@ -102,6 +102,17 @@ TEST_P(UnderWindowManager, EveryMonitorShowsItsCubeAndKeysBoxesAndTheMouseWork) 
     if (GetParam() == "openbox")
         testsupport::SaveScreenshot(std::string(LUMIKO_BUILD_DIR) + "/saver-two-monitors-openbox.png");
 
+    // A window that comes up over it (a notification, a window mapped later): the saver rises
+    // above it again.
+    {
+        testsupport::Backdrop popup(0x00FF00);
+        XRaiseWindow(testsupport::TestDisplay(), popup.Id());
+        XSync(testsupport::TestDisplay(), False);
+        EXPECT_TRUE(WaitUntil([&] {
+            return testsupport::FindColour(Screen(), kDesktopWidth, popup.Colour(), {kLeft, kRight}).Nowhere();
+        }, 30s)) << "the saver stays above a window mapped over it";
+    }
+
     // F1 with the pointer on the right monitor: the about box, above the saver, on that monitor.
     ASSERT_EQ(testsupport::Xdotool("mousemove 1424 100 key F1"), 0);
     const Window box = testsupport::WaitForWindowByName("Lumiko", 30000);
