@@ -106,6 +106,8 @@ void ForEachForm(const std::function<void(Window, TForm*)>& visit) {
     for (auto& [window, form] : copy) visit(window, form);
 }
 
+bool IsOurs(Window window) { return forms.count(window) || handlers.count(window); }
+
 void RegisterHandler(Window window, std::function<void(XEvent&)> handler) { handlers[window] = std::move(handler); }
 void UnregisterHandler(Window window) { handlers.erase(window); }
 
@@ -136,6 +138,12 @@ void DispatchEvent(XEvent& event) {
     else if (event.type == MapNotify) window = event.xmap.window;
     else if (event.type == UnmapNotify) window = event.xunmap.window;
     else if (event.type == ReparentNotify) window = event.xreparent.window;
+    // Another window mapped or restacked on the desktop, reported through the root (watched while
+    // a full-screen window of ours is up): not an event of the window it names.
+    if (event.xany.window == Root() && window != Root()) {
+        if ((event.type == MapNotify || event.type == ConfigureNotify) && !IsOurs(window)) OnOtherWindowStacked();
+        return;
+    }
     if (TForm* form = FormFor(window)) {
         DispatchFormEvent(form, event);
         return;
@@ -166,15 +174,25 @@ void HandleXEvents() {
     }
 }
 
+bool IsForm(TForm* form) {
+    return std::find_if(forms.begin(), forms.end(), [form](auto& e) { return e.second == form; }) != forms.end();
+}
+
 void PaintPending() {
     std::vector<TForm*> pending;
     for (auto& [window, form] : forms)
         if (NativeOf(form)->paintPending) pending.push_back(form);
     for (TForm* form : pending) {
-        if (std::find_if(forms.begin(), forms.end(), [form](auto& e) { return e.second == form; }) == forms.end())
-            continue;
-        NativeOf(form)->paintPending = false;
+        if (!IsForm(form)) continue;  // destroyed by an earlier paint
+        TForm::Native& n = *NativeOf(form);
+        n.paintPending = false;
         form->DispatchWindowMessage(WM_PAINT, 0, 0);
+        // A full-screen window takes the keyboard and the pointer once its first frame is on its
+        // way: the grabs' round trips do not hold that frame up.
+        if (IsForm(form) && n.unmanaged && n.mapped && !n.grabTried) {
+            n.grabTried = true;
+            TakeInput(n);
+        }
     }
 }
 

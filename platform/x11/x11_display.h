@@ -35,8 +35,10 @@ struct TForm::Native {
     // Full screen over every monitor, out of the window manager's hands, holding the keyboard and
     // the pointer once mapped (x11_fullscreen.cpp).
     bool unmanaged = false;
+    bool grabTried = false;  // after the first paint
     bool grabbed = false;
-    double raisedAt = 0;  // when it last rose above a window that covered it (NowMs)
+    double risingSince = 0;  // rises above covering windows in the second since then (NowMs)
+    int rises = 0;
     // Double-click detection, as the system does it: the same button again within the time and distance.
     unsigned lastPressButton = 0;
     unsigned long lastPressTime = 0;
@@ -81,6 +83,9 @@ TForm* FormFor(Window window);
 void ForEachForm(const std::function<void(Window, TForm*)>& visit);
 inline TForm::Native* NativeOf(TForm* form) { return form->NativeData(); }
 
+// A window of ours: a form's or one with its own handler.
+bool IsOurs(Window window);
+
 // Windows that handle their own events (message boxes).
 void RegisterHandler(Window window, std::function<void(XEvent&)> handler);
 void UnregisterHandler(Window window);
@@ -110,6 +115,9 @@ bool PointerPosition(int& x, int& y);
 void SetUnmanaged(TForm::Native& n, bool unmanaged);
 void TakeInput(TForm::Native& n);
 void OnCovered(TForm::Native& n, const XVisibilityEvent& event);
+// Another program's window was mapped or restacked (seen on the root: under a compositing window
+// manager windows report no visibility changes).
+void OnOtherWindowStacked();
 // A modal box above an unmanaged window borrows the keyboard while it is open.
 void LendKeyboard(Window to);
 void ReturnKeyboard(TForm::Native& n);

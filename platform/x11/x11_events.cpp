@@ -113,10 +113,11 @@ void OnButton(TForm* form, TForm::Native& n, XButtonEvent& event, bool down) {
 
 void DispatchFormEvent(TForm* form, XEvent& event) {
     TForm::Native& n = *NativeOf(form);
-    // A grab refused at the map (another program held one) is tried again at each later event.
-    // (Not at every motion: each try is a round trip to the server.)
-    if (n.unmanaged && !n.grabbed && n.mapped && event.type != MotionNotify && event.type != DestroyNotify &&
-        event.type != UnmapNotify)
+    // The grabs are taken after the first paint (x11_display.cpp); one refused then (another
+    // program held a grab) is tried again at each later event. (Not at every motion: each try is
+    // a round trip to the server.)
+    if (n.unmanaged && n.grabTried && !n.grabbed && n.mapped && event.type != MotionNotify &&
+        event.type != DestroyNotify && event.type != UnmapNotify)
         TakeInput(n);
     switch (event.type) {
         case Expose:
@@ -128,7 +129,7 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             break;
         }
         case UnmapNotify:
-            n.grabbed = false;  // the server let the grabs go with the map
+            n.grabbed = n.grabTried = false;  // the server let the grabs go with the map
             break;
         case VisibilityNotify:
             OnCovered(n, event.xvisibility);

@@ -74,7 +74,7 @@ void TForm::NativeCreate() {
     n.window = XCreateWindow(d, x11::FormParent(), normalLeft_, normalTop_, width, height, 0, depth, InputOutput,
                              visual, mask, &attributes);
     n.mapped = false;
-    n.unmanaged = n.grabbed = false;  // a new window starts managed; the frame says otherwise
+    n.unmanaged = n.grabTried = n.grabbed = false;  // a new window starts managed; the frame says otherwise
     x11::RegisterForm(n.window, this);
 
     Atom deleteWindow = x11::GetAtoms().wmDeleteWindow;

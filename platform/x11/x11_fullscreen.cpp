@@ -18,9 +18,34 @@ bool GrabKeyboard(Display* d, Window window) {
 
 }  // namespace
 
+namespace {
+
+// Rises above whatever covers it, at most a few times a second: another window that raises itself
+// whenever it is covered (a screen locker's) must not start a raising match that keeps both
+// programs and the server busy.
+void Rise(TForm::Native& n) {
+    const int kRisesPerSecond = 5;
+    const double now = NowMs();
+    if (now - n.risingSince >= 1000) n.risingSince = now, n.rises = 0;
+    if (n.rises >= kRisesPerSecond) return;
+    ++n.rises;
+    XRaiseWindow(GetDisplay(), n.window);
+}
+
+// Windows mapped or restacked on the desktop are seen through the root while a full-screen window
+// is up (added to whatever else this program watches on the root).
+void WatchDesktopStacking(Display* d) {
+    XWindowAttributes root{};
+    if (XGetWindowAttributes(d, Root(), &root) && !(root.your_event_mask & SubstructureNotifyMask))
+        XSelectInput(d, Root(), root.your_event_mask | SubstructureNotifyMask);
+}
+
+}  // namespace
+
 void SetUnmanaged(TForm::Native& n, bool unmanaged) {
     if (n.unmanaged == unmanaged) return;
     Display* d = GetDisplay();
+    if (unmanaged) WatchDesktopStacking(d);
     n.unmanaged = unmanaged;
     XSetWindowAttributes attributes{};
     attributes.override_redirect = unmanaged ? True : False;
@@ -62,12 +87,14 @@ void OnCovered(TForm::Native& n, const XVisibilityEvent& event) {
     if (!n.unmanaged || event.state == VisibilityUnobscured) return;
     // While a box of ours is open above it, the saver stays below the box.
     if (n.disabledCount > 0) return;
-    // At most once a second: another window that raises itself whenever it is covered (a screen
-    // locker's) must not start a raising match that keeps both programs and the server busy.
-    const double now = NowMs();
-    if (n.raisedAt > 0 && now - n.raisedAt < 1000) return;
-    n.raisedAt = now;
-    XRaiseWindow(GetDisplay(), n.window);
+    Rise(n);
+}
+
+void OnOtherWindowStacked() {
+    ForEachForm([](Window, TForm* form) {
+        TForm::Native& n = *NativeOf(form);
+        if (n.unmanaged && n.mapped && n.disabledCount == 0) Rise(n);
+    });
 }
 
 }  // namespace plat::x11
