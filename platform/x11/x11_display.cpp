@@ -106,8 +106,6 @@ void ForEachForm(const std::function<void(Window, TForm*)>& visit) {
     for (auto& [window, form] : copy) visit(window, form);
 }
 
-bool IsOurs(Window window) { return forms.count(window) || handlers.count(window); }
-
 void RegisterHandler(Window window, std::function<void(XEvent&)> handler) { handlers[window] = std::move(handler); }
 void UnregisterHandler(Window window) { handlers.erase(window); }
 
@@ -138,12 +136,6 @@ void DispatchEvent(XEvent& event) {
     else if (event.type == MapNotify) window = event.xmap.window;
     else if (event.type == UnmapNotify) window = event.xunmap.window;
     else if (event.type == ReparentNotify) window = event.xreparent.window;
-    // Another window mapped or restacked on the desktop, reported through the root (watched while
-    // a full-screen window of ours is up): not an event of the window it names.
-    if (event.xany.window == Root() && window != Root()) {
-        if ((event.type == MapNotify || event.type == ConfigureNotify) && !IsOurs(window)) OnOtherWindowStacked();
-        return;
-    }
     if (TForm* form = FormFor(window)) {
         DispatchFormEvent(form, event);
         return;

@@ -83,9 +83,6 @@ TForm* FormFor(Window window);
 void ForEachForm(const std::function<void(Window, TForm*)>& visit);
 inline TForm::Native* NativeOf(TForm* form) { return form->NativeData(); }
 
-// A window of ours: a form's or one with its own handler.
-bool IsOurs(Window window);
-
 // Windows that handle their own events (message boxes).
 void RegisterHandler(Window window, std::function<void(XEvent&)> handler);
 void UnregisterHandler(Window window);
@@ -115,9 +112,6 @@ bool PointerPosition(int& x, int& y);
 void SetUnmanaged(TForm::Native& n, bool unmanaged);
 void TakeInput(TForm::Native& n);
 void OnCovered(TForm::Native& n, const XVisibilityEvent& event);
-// Another program's window was mapped or restacked (seen on the root: under a compositing window
-// manager windows report no visibility changes).
-void OnOtherWindowStacked();
 // A modal box above an unmanaged window borrows the keyboard while it is open.
 void LendKeyboard(Window to);
 void ReturnKeyboard(TForm::Native& n);

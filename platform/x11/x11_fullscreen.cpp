@@ -16,10 +16,6 @@ bool GrabKeyboard(Display* d, Window window) {
     return XGrabKeyboard(d, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
 }
 
-}  // namespace
-
-namespace {
-
 // Rises above whatever covers it, at most a few times a second: another window that raises itself
 // whenever it is covered (a screen locker's) must not start a raising match that keeps both
 // programs and the server busy.
@@ -32,20 +28,11 @@ void Rise(TForm::Native& n) {
     XRaiseWindow(GetDisplay(), n.window);
 }
 
-// Windows mapped or restacked on the desktop are seen through the root while a full-screen window
-// is up (added to whatever else this program watches on the root).
-void WatchDesktopStacking(Display* d) {
-    XWindowAttributes root{};
-    if (XGetWindowAttributes(d, Root(), &root) && !(root.your_event_mask & SubstructureNotifyMask))
-        XSelectInput(d, Root(), root.your_event_mask | SubstructureNotifyMask);
-}
-
 }  // namespace
 
 void SetUnmanaged(TForm::Native& n, bool unmanaged) {
     if (n.unmanaged == unmanaged) return;
     Display* d = GetDisplay();
-    if (unmanaged) WatchDesktopStacking(d);
     n.unmanaged = unmanaged;
     XSetWindowAttributes attributes{};
     attributes.override_redirect = unmanaged ? True : False;
@@ -88,13 +75,6 @@ void OnCovered(TForm::Native& n, const XVisibilityEvent& event) {
     // While a box of ours is open above it, the saver stays below the box.
     if (n.disabledCount > 0) return;
     Rise(n);
-}
-
-void OnOtherWindowStacked() {
-    ForEachForm([](Window, TForm* form) {
-        TForm::Native& n = *NativeOf(form);
-        if (n.unmanaged && n.mapped && n.disabledCount == 0) Rise(n);
-    });
 }
 
 }  // namespace plat::x11

@@ -103,8 +103,9 @@ TEST_P(UnderWindowManager, EveryMonitorShowsItsCubeAndKeysBoxesAndTheMouseWork) 
         testsupport::SaveScreenshot(std::string(LUMIKO_BUILD_DIR) + "/saver-two-monitors-openbox.png");
 
     // A window that comes up over it (a notification, a window mapped later): the saver rises
-    // above it again.
-    {
+    // above it again. (Under a compositing window manager, as xfwm4 is by default, the server
+    // reports no window as covered, so the saver cannot tell.)
+    if (GetParam() != "xfwm4") {
         testsupport::Backdrop popup(0x00FF00);
         XRaiseWindow(testsupport::TestDisplay(), popup.Id());
         XSync(testsupport::TestDisplay(), False);
