@@ -29,6 +29,11 @@ struct TForm::Native {
     bool mapped = false;
     bool focusOnMap = false;
     bool paintPending = false;
+    // What the server says of the window's sight: mapped (viewable, with its ancestors) and not
+    // fully covered; `shownOnce` from its first MapNotify on.
+    bool shownOnce = false;
+    bool viewable = false;
+    bool fullyObscured = false;
     long style = 0;
     long exStyle = 0;
     int disabledCount = 0;  // modal boxes owned by this window
@@ -62,7 +67,7 @@ bool Open();
 double NowMs();
 
 // The events a form's window selects: always these, and the input events while it is enabled.
-constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | FocusChangeMask;
+constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | VisibilityChangeMask;
 constexpr long kInputEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 inline long EventMaskFor(long style) { return kWindowEvents | ((style & WS_DISABLED) ? 0 : kInputEvents); }
 
@@ -100,6 +105,10 @@ void FocusWindow(Window window);
 // connection is open.
 void WatchMonitors();
 
+// Asks the server's DPMS state once a second, when it has the extension, and tells every form of a
+// change as WM_POWERBROADCAST (x11_power.cpp); called once the connection is open.
+void WatchDisplayPower();
+
 // The loop also waits on `fd` and calls `onReadable` when there is something to read (the
 // self-pipe of signal handlers).
 void WatchReadable(int fd, std::function<void()> onReadable);
@@ -109,6 +118,8 @@ void WatchReadable(int fd, std::function<void()> onReadable);
 void SetHostWindow(Window host);
 Window HostWindow();
 Window FormParent();
+// False while the host window is unmapped (a settings dialog hiding its preview area).
+bool HostMapped();
 
 }  // namespace x11
 }  // namespace plat

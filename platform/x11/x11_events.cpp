@@ -126,6 +126,14 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             if (n.focusOnMap) FocusWindow(n.window);
             n.focusOnMap = false;
             n.paintPending = true;
+            n.shownOnce = n.viewable = true;
+            break;
+        case UnmapNotify:
+            n.viewable = false;
+            break;
+        case VisibilityNotify:
+            // Covered whole by other windows: nothing drawn shows. Uncovering also exposes it.
+            n.fullyObscured = event.xvisibility.state == VisibilityFullyObscured;
             break;
         case DestroyNotify:
             // Destroyed from outside (a host destroying its preview area destroys our child too).

@@ -20,6 +20,7 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 TForm* hostedForm = nullptr;
+bool hostMapped = true;  // the host's own map state (a dialog hides its preview area by unmapping it)
 
 void OnTerminationSignal(int) {
     const int saved = errno;
@@ -62,6 +63,9 @@ void OnHostEvent(XEvent& event) {
         const XConfigureEvent& c = event.xconfigure;
         if (c.width != hostedForm->ClientWidth() || c.height != hostedForm->ClientHeight())
             hostedForm->SetBounds(0, 0, c.width, c.height);
+    } else if (event.type == MapNotify || event.type == UnmapNotify) {
+        // Shown again, the host exposes our window, which paints: nothing more to do here.
+        hostMapped = event.type == MapNotify;
     } else if (event.type == DestroyNotify) {
         // Our window went with it: nothing more to draw into.
         hostedForm = nullptr;
@@ -70,6 +74,10 @@ void OnHostEvent(XEvent& event) {
 }
 
 }  // namespace
+
+namespace x11 {
+bool HostMapped() { return hostMapped; }
+}  // namespace x11
 
 WindowHandle RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
 
@@ -88,6 +96,8 @@ bool BeginHosting(WindowHandle host) {
     const Window window = static_cast<Window>(host);
     // Selected before anything else, so its destruction cannot pass unseen.
     if (x11::TrapErrors([&] { XSelectInput(d, window, StructureNotifyMask); })) return false;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d, window, &attributes)) hostMapped = attributes.map_state != IsUnmapped;
     x11::SetHostWindow(window);
     x11::RegisterHandler(window, OnHostEvent);
     QuitOnTerminationSignals();
