@@ -3,7 +3,6 @@
 // while another window covers it whole. Each time the saver goes on ticking, and the frame it draws
 // once it can be seen again shows the state after the latest tick. (On Xvfb the refresh rate is
 // unknown, so every other frame is drawn at once, as without pacing.)
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,8 +1,6 @@
 // Frames paced to the monitor, on a real X server with a real 60 Hz mode (Xorg with the dummy
 // driver: runs as root only), and the X server's own screen saver, which the saver never keeps
 // away.
-#include <X11/Xlib.h>
-#include <X11/extensions/scrnsaver.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +12,8 @@
 #include "support/TempDir.h"
 #include "support/TestSupport.h"
 #include "support/XServers.h"
+
+#include <X11/extensions/scrnsaver.h>  // after the program's headers: Xlib's macros clash with their names
 
 namespace {
 
