@@ -97,7 +97,9 @@ bool BeginHosting(WindowHandle host) {
     // Selected before anything else, so its destruction cannot pass unseen.
     if (x11::TrapErrors([&] { XSelectInput(d, window, StructureNotifyMask); })) return false;
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(d, window, &attributes)) hostMapped = attributes.map_state != IsUnmapped;
+    Status ok = 0;
+    if (x11::TrapErrors([&] { ok = XGetWindowAttributes(d, window, &attributes); }) || !ok) return false;
+    hostMapped = attributes.map_state != IsUnmapped;
     x11::SetHostWindow(window);
     x11::RegisterHandler(window, OnHostEvent);
     QuitOnTerminationSignals();
