@@ -148,7 +148,8 @@ void TGLForm::RenderFrame() {
         return;
     }
     const double now = NowMs();
-    Pacer.SetInSight(!OutOfSight());
+    // With the displays asleep nothing is drawn anyway: the system is not asked about the window.
+    if (Pacer.DisplaysOn()) Pacer.SetInSight(!OutOfSight());
     switch (Pacer.Ask(now)) {
         case plat::TFramePacer::Decision::Draw:
             FrameTimer->SetEnabled(false);
