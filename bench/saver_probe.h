@@ -39,11 +39,13 @@ public:
         };
     }
 
+    // Counts the frames drawn (a paced frame may be left for later: then it is counted when drawn).
     void RenderFrame() override {
+        const unsigned long before = FramesDrawn;
         TForm1::RenderFrame();
-        ++frames;
+        frames += static_cast<long>(FramesDrawn - before);
 #ifndef _WIN32
-        if (reportFirstShownSwap && Visible()) {
+        if (reportFirstShownSwap && Visible() && FramesDrawn != before) {
             reportFirstShownSwap = false;
             XSync(glXGetCurrentDisplay(), False);  // as floor_scene: the image is at the server
             std::printf("first_swap_ns=%lld\n", static_cast<long long>(NowNs()));

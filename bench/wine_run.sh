@@ -4,7 +4,7 @@
 # -DLUMIKO_BENCH=ON into build-win64-bench/ (libjpeg from build-win-deps/, which
 # scripts/build-windows.sh makes), then per size runs rounds of: frames back to back (floor 2,
 # the saver in-process) and paced runs on the 10 ms timer (floor 2, the saver's own loop,
-# Lumiko.scr /s). The order inside each group flips every round. Ends with a markdown table of
+# Lumiko.scr /s, the saver's loop after the display-off notification). The order inside each group flips every round. Ends with a markdown table of
 # ratios taken inside each round: the median over the rounds, with the lowest and highest round.
 #
 # CPU is measured two ways, each the same for both sides of a ratio:
@@ -99,6 +99,8 @@ f_saver() { record saver "$wine" "$bin/saver_frames.exe" frames "$frames"; }
 # Floor 2 runs 3 s longer than measured from outside, so the measured span ends inside its loop.
 p_floor2() { outside floor2_paced '^floor_scene$' run "$bin/wine_floor_scene.exe" paced $((paced + 3)); }
 p_saver() { record saver_paced "$wine" "$bin/saver_paced.exe" paced "$paced"; }
+# The saver's loop after the system's display-off notification (sent to its window in-process).
+p_asleep() { record saver_asleep "$wine" "$bin/saver_paced.exe" paced "$paced" asleep; }
 p_lumiko() { outside lumiko_paced '^OpenGL' stop "$scr" /s; }
 
 started=$(date +%s)
@@ -110,7 +112,7 @@ for size in $sizes; do
   for ((round = 1; round <= rounds; round++)); do
     record_load
     in_turn f_floor2 f_saver
-    in_turn p_floor2 p_saver p_lumiko
+    in_turn p_floor2 p_saver p_lumiko p_asleep
     echo "   round $round done ($(($(date +%s) - started)) s so far)" >&2
   done
   # Wine's desktop process holds this display: it goes with it.
@@ -150,6 +152,10 @@ awk '
       stat(s, "saver_paced", "loop_cpu_per_s", "", "", "saver loop CPU per wall s (GetProcessTimes)", "%.3f")
       stat(s, "floor2_paced_self", "ticks_per_s", "", "", "floor 2 ticks per s", "%.1f")
       stat(s, "saver_paced", "ticks_per_s", "", "", "saver loop ticks per s", "%.1f")
+      stat(s, "saver_paced", "frames_per_s", "", "", "saver loop frames per s", "%.1f")
+      stat(s, "saver_paced", "refresh_hz", "", "", "refresh the saver paces to, Hz (0: unknown)", "%.1f")
+      stat(s, "saver_asleep", "loop_cpu_per_s", "", "", "saver loop CPU per wall s, display off (GetProcessTimes)", "%.4f")
+      stat(s, "saver_asleep", "frames_per_s", "", "", "saver loop frames per s, display off", "%.1f")
     }
   }' < <(awk '
     # Per-second figures from the paced runs: ticks and in-process CPU over the loop time.
@@ -158,6 +164,7 @@ awk '
       for (k in keys) if (val[k " seconds"] > 0) {
         print k, "ticks_per_s", val[k " ticks"] / val[k " seconds"]
         print k, "loop_cpu_per_s", val[k " loop_cpu_s"] / val[k " seconds"]
+        print k, "frames_per_s", val[k " frames"] / val[k " seconds"]
       }
     }' "$records") | tee "$results/table.md"
 echo >&2

@@ -3,11 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
 #include "glform/PixelFormat.h"
 #include "platform/Application.h"
+#include "platform/DisplayPower.h"
 #include "platform/GlSurface.h"
 #include "platform/Monitors.h"
 #include "platform/Text.h"
@@ -26,6 +29,10 @@ const char kMakeCurrentFailed[] = "Inicjacja grafiki OpenGL nie powiod\xB3" "a s
 const double kColorScale = 0.00392156862745098;  // 1/255
 
 AnsiString GlString(const GLubyte* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 void ColorToGl(plat::TColor color, float rgb[3]) {
     rgb[0] = static_cast<float>((color & 0xFF) * kColorScale);
@@ -62,6 +69,9 @@ void TGLForm::Create() {
     SpinTimer->SetEnabled(false);
     SpinTimer->SetInterval(kSpinInterval);
     SpinTimer->OnTimer = [this](plat::TObject* sender) { SpinTimerTimer(sender); };
+    FrameTimer = new plat::TTimer(this);
+    FrameTimer->SetEnabled(false);
+    FrameTimer->OnTimer = [this](plat::TObject* sender) { FrameTimerTimer(sender); };
 
     SetBorderIcons(BorderIcons() & ~plat::biMaximize);
 
@@ -72,6 +82,7 @@ void TGLForm::Create() {
     if (!plat::wglMakeCurrent(DC, RC)) plat::ShowMessage(kMakeCurrentFailed);
 
     SetUpProjection();
+    ReadRefreshRate();
     SetUpLighting();  // virtual: the derived window's lights are placed already here
     SetCaption("OpenGL " + GlString(glGetString(GL_VERSION)));
 }
@@ -141,6 +152,44 @@ void TGLForm::ToggleFullScreen() {
 }
 
 void TGLForm::RenderFrame() {
+    if (!FrameTimer) {  // not constructed yet: nothing to pace with
+        DrawFrame();
+        return;
+    }
+    const double now = NowMs();
+    // With the displays asleep nothing is drawn anyway: the system is not asked about the window.
+    if (Pacer.DisplaysOn()) Pacer.SetInSight(!OutOfSight());
+    switch (Pacer.Ask(now)) {
+        case plat::TFramePacer::Decision::Draw:
+            FrameTimer->SetEnabled(false);
+            DrawFrame();
+            Pacer.Drawn(now);
+            break;
+        case plat::TFramePacer::Decision::Later:
+            if (!FrameTimer->Enabled()) {
+                FrameTimer->SetInterval(static_cast<unsigned>(std::max(1.0, std::ceil(Pacer.DueAt() - now))));
+                FrameTimer->SetEnabled(true);
+            }
+            break;
+        case plat::TFramePacer::Decision::Hold:
+            // Drawn when someone can see it again: on the paint that showing brings, or when the
+            // displays wake (WM_POWERBROADCAST).
+            FrameTimer->SetEnabled(false);
+            break;
+    }
+}
+
+void TGLForm::FrameTimerTimer(plat::TObject*) {
+    FrameTimer->SetEnabled(false);  // once
+    if (Pacer.Pending()) RenderFrame();
+}
+
+void TGLForm::ReadRefreshRate() {
+    if (HandleAllocated()) Pacer.SetRefreshHz(plat::RefreshRate(Handle()));
+}
+
+void TGLForm::DrawFrame() {
+    ++FramesDrawn;
     float clear[3];
     ColorToGl(FKolorTla, clear);
     glClearColor(clear[0], clear[1], clear[2], 0.0f);
@@ -297,6 +346,7 @@ LRESULT TGLForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SIZE:
             SetUpProjection();
+            ReadRefreshRate();  // perhaps on other monitors now
             break;
         case WM_PAINT:
             RenderFrame();
@@ -309,7 +359,16 @@ LRESULT TGLForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             // Monitors may change while the window keeps its size: lay the views out again.
             SetUpProjection();
             Invalidate();
+            ReadRefreshRate();
             break;
+        case WM_POWERBROADCAST: {
+            plat::TDisplayState state;
+            if (plat::ReadDisplayState(msg, wParam, lParam, state)) {
+                Pacer.SetDisplaysOn(state != plat::dsOff);
+                if (state != plat::dsOff && Pacer.Pending()) RenderFrame();  // the latest state, at once
+            }
+            break;
+        }
         case WM_KEYDOWN:
             if (wParam == VK_F1)
                 ShowAbout();

@@ -9,6 +9,7 @@
 
 #include "glform/MonitorLayout.h"
 #include "platform/Form.h"
+#include "platform/FramePacer.h"
 #include "platform/Timer.h"
 #include "platform/WinTypes.h"
 
@@ -30,6 +31,8 @@ public:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // Virtual operations, in slot order.
+    // Draws and shows one complete frame: at once, or (paced to the monitors, or nobody can see it)
+    // as the one pending frame, drawn later from the state the window has then (Pacer).
     virtual void RenderFrame();
     virtual void DrawScene() = 0;
     virtual void SetUpLighting();
@@ -116,8 +119,18 @@ public:
     // The program's texts in the about box (ShowAbout).
     TAboutText About;
 
+    // Frame pacing: the facts the backend reports (refresh of the monitors the window is on,
+    // displays on or off, the window in sight) and when the pending frame is due; FrameTimer fires
+    // once, at that time. FramesDrawn counts the frames actually drawn.
+    plat::TFramePacer Pacer;
+    plat::TTimer* FrameTimer = nullptr;
+    unsigned long FramesDrawn = 0;
+    void FrameTimerTimer(plat::TObject* sender);
+
 private:
     bool OnDesktop();
+    void DrawFrame();
+    void ReadRefreshRate();
     void ApplyView(const glform::View& view);
     void MousePress(LPARAM lParam);
     void MouseDrag(WPARAM keys, LPARAM lParam);

@@ -75,6 +75,10 @@ public:
     void Hide();
     // Asks for a WM_PAINT.
     void Invalidate();
+    // Whether the window was shown and nobody can see it now: hidden, unmapped, minimised, fully
+    // covered, or inside a host that is hidden (as far as the system tells). A window never shown
+    // yet is not out of sight: what is drawn into it before is kept for its first showing.
+    bool OutOfSight() const { return NativeOutOfSight(); }
 
     // The close request: runs OnClose; for the main form the message loop then ends.
     void Close();
@@ -112,6 +116,7 @@ private:
     void NativeApplyVisible();
     void NativeInvalidate();
     void NativePaintImages();
+    bool NativeOutOfSight() const;
     // What the system does with a message the window procedure leaves alone (DefWindowProc on
     // Windows, nothing on X11).
     LRESULT NativeDefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -16,6 +16,11 @@ std::vector<RECT> Monitors();
 // X11's root window.
 RECT DesktopRect();
 
+// The refresh rate, in Hz, of the fastest monitor that shows part of `window`; 0 when it is
+// unknown for any of them (or the window is on none). Windows: each monitor's current display
+// settings; X11: RandR's current mode of each CRTC.
+double RefreshRate(WindowHandle window);
+
 // The monitor that shows most of `window` (the first of equals), where a box it owns belongs;
 // the first monitor when none shows any of it. `monitors` must not be empty.
 RECT MonitorOf(const RECT& window, const std::vector<RECT>& monitors);

@@ -22,4 +22,12 @@ void OverrideResourceForTesting(const std::string& name, const std::string& byte
 // Replaces the command-line parameters (index 0 included).
 void SetParamsForTesting(const std::vector<AnsiString>& params);
 
+// Frames paced to the monitors' refresh (true, the default) or each drawn at once, as on a
+// monitor of unknown refresh (FramePacer.cpp; the benchmarks compare both).
+void SetFramePacingForTesting(bool on);
+
+// X11: the answer the display-power query gives from now on, in place of the server's DPMS
+// (which none of the test servers has): 1 on, 0 off; -1 asks the server again (x11_power.cpp).
+void AnswerDisplayPowerForTesting(int on);
+
 }  // namespace plat

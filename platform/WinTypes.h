@@ -65,6 +65,10 @@ typedef int BOOL;
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
+#define WM_POWERBROADCAST 0x0218
+
+// wParam of WM_POWERBROADCAST: a power setting changed; lParam points to a POWERBROADCAST_SETTING.
+#define PBT_POWERSETTINGCHANGE 0x8013
 
 // Key-state flags carried in wParam of mouse messages.
 #define MK_LBUTTON 0x0001
@@ -153,6 +157,19 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
 typedef struct tagRECT {
     long left, top, right, bottom;
 } RECT;
+
+typedef struct _GUID {
+    std::uint32_t Data1;
+    unsigned short Data2, Data3;
+    unsigned char Data4[8];
+} GUID;
+
+// The setting that changed and its new value (DataLength bytes from Data).
+typedef struct {
+    GUID PowerSetting;
+    DWORD DataLength;
+    unsigned char Data[1];
+} POWERBROADCAST_SETTING;
 #endif
 
 #include <string>

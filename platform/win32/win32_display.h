@@ -19,6 +19,8 @@ struct TForm::Native {
     HWND window = nullptr;
     bool glSurface = false;   // a pixel format is set: OpenGL covers the area, nothing erases it
     HDC paintDc = nullptr;    // the DC of the WM_PAINT being handled
+    HPOWERNOTIFY powerNotify = nullptr;  // the console's display state, asked for this window
+    bool shownOnce = false;   // seen on the screen at least once (NativeOutOfSight)
 
     // Helpers with the form's private state at hand (a nested class may read it).
     static DWORD FrameStyle(const TForm& form);
@@ -47,6 +49,11 @@ TForm* FormFor(HWND window);
 
 // Runs the form's window procedure for one system message (win32_events.cpp).
 LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Asks the system to tell the window of the console's display state (WM_POWERBROADCAST), and
+// stops that again (win32_power.cpp).
+void WatchDisplayPower(TForm::Native& native, HWND window);
+void ForgetDisplayPower(TForm::Native& native);
 
 // Timers: system timers on a hidden message-only window; WM_TIMER calls the timer's Tick.
 void StartTimer(TTimer* timer, unsigned interval);

@@ -24,7 +24,11 @@ LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, L
             EndPaint(window, &paint);
             return result;
         }
+        case WM_CREATE:
+            WatchDisplayPower(n, window);
+            return form->DispatchWindowMessage(msg, wParam, lParam);
         case WM_NCDESTROY:
+            ForgetDisplayPower(n);
             // Destroyed from outside (a host destroying its preview area destroys our child too),
             // after WM_DESTROY reached the window procedure: the form has no window any more.
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);

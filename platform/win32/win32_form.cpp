@@ -110,6 +110,7 @@ void TForm::NativeCreate() {
 void TForm::NativeDestroy() {
     if (!native_ || !native_->window) return;
     HWND window = native_->window;
+    win32::ForgetDisplayPower(*native_);
     // No message of the destruction reaches the form: it is going away itself.
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     native_->window = nullptr;

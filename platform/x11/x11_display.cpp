@@ -71,6 +71,7 @@ bool Open() {
     XSetIOErrorHandler(OnXIOError);
     InternAtoms(display);
     WatchMonitors();
+    WatchDisplayPower();
     return true;
 }
 

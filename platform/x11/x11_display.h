@@ -29,6 +29,11 @@ struct TForm::Native {
     bool mapped = false;
     bool focusOnMap = false;
     bool paintPending = false;
+    // What the server says of the window's sight: mapped (viewable, with its ancestors) and not
+    // fully covered; `shownOnce` from its first MapNotify on.
+    bool shownOnce = false;
+    bool viewable = false;
+    bool fullyObscured = false;
     long style = 0;
     long exStyle = 0;
     int disabledCount = 0;  // modal boxes owned by this window
@@ -120,6 +125,10 @@ void ReturnKeyboard(TForm::Native& n);
 // connection is open.
 void WatchMonitors();
 
+// Asks the server's DPMS state once a second, when it has the extension, and tells every form of a
+// change as WM_POWERBROADCAST (x11_power.cpp); called once the connection is open.
+void WatchDisplayPower();
+
 // The loop also waits on `fd` and calls `onReadable` when there is something to read (the
 // self-pipe of signal handlers).
 void WatchReadable(int fd, std::function<void()> onReadable);
@@ -129,6 +138,8 @@ void WatchReadable(int fd, std::function<void()> onReadable);
 void SetHostWindow(Window host);
 Window HostWindow();
 Window FormParent();
+// False while the host window is unmapped (a settings dialog hiding its preview area).
+bool HostMapped();
 
 }  // namespace x11
 }  // namespace plat

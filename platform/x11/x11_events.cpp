@@ -128,16 +128,20 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             form->DispatchGeometry(c.x, c.y, c.width, c.height);
             break;
         }
-        case UnmapNotify:
-            n.grabbed = n.grabTried = false;  // the server let the grabs go with the map
-            break;
-        case VisibilityNotify:
-            OnCovered(n, event.xvisibility);
-            break;
         case MapNotify:
             if (n.focusOnMap) FocusWindow(n.window);
             n.focusOnMap = false;
             n.paintPending = true;
+            n.shownOnce = n.viewable = true;
+            break;
+        case UnmapNotify:
+            n.viewable = false;
+            n.grabbed = n.grabTried = false;  // the server let the grabs go with the map
+            break;
+        case VisibilityNotify:
+            // Covered whole by other windows: nothing drawn shows. Uncovering also exposes it.
+            n.fullyObscured = event.xvisibility.state == VisibilityFullyObscured;
+            OnCovered(n, event.xvisibility);  // full screen rises above what covers it
             break;
         case DestroyNotify:
             // Destroyed from outside (a host destroying its preview area destroys our child too).

@@ -20,6 +20,7 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 TForm* hostedForm = nullptr;
+bool hostMapped = true;  // the host's own map state (a dialog hides its preview area by unmapping it)
 
 void OnTerminationSignal(int) {
     const int saved = errno;
@@ -65,6 +66,9 @@ void OnHostEvent(XEvent& event) {
         if (!HostSize(width, height)) return;
         if (width != hostedForm->ClientWidth() || height != hostedForm->ClientHeight())
             hostedForm->SetBounds(0, 0, width, height);
+    } else if (event.type == MapNotify || event.type == UnmapNotify) {
+        // Shown again, the host exposes our window, which paints: nothing more to do here.
+        hostMapped = event.type == MapNotify;
     } else if (event.type == DestroyNotify) {
         // Our window went with it: nothing more to draw into.
         hostedForm = nullptr;
@@ -73,6 +77,10 @@ void OnHostEvent(XEvent& event) {
 }
 
 }  // namespace
+
+namespace x11 {
+bool HostMapped() { return hostMapped; }
+}  // namespace x11
 
 WindowHandle RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
 
@@ -91,6 +99,10 @@ bool BeginHosting(WindowHandle host) {
     const Window window = static_cast<Window>(host);
     // Selected before anything else, so its destruction cannot pass unseen.
     if (x11::TrapErrors([&] { XSelectInput(d, window, StructureNotifyMask); })) return false;
+    XWindowAttributes attributes{};
+    Status ok = 0;
+    if (x11::TrapErrors([&] { ok = XGetWindowAttributes(d, window, &attributes); }) || !ok) return false;
+    hostMapped = attributes.map_state != IsUnmapped;
     x11::SetHostWindow(window);
     x11::RegisterHandler(window, OnHostEvent);
     QuitOnTerminationSignals();

@@ -1,0 +1,140 @@
+// Frames nobody can see are not drawn: while the displays sleep (the answer of the display-power
+// query, which no test server has, given through the test hook), while the window is unmapped and
+// while another window covers it whole. Each time the saver goes on ticking, and the frame it draws
+// once it can be seen again shows the state after the latest tick. (On Xvfb the refresh rate is
+// unknown, so every other frame is drawn at once, as without pacing.)
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/Application.h"
+#include "platform/TestHooks.h"
+#include "saver/fOknoWygaszacza.h"
+#include "support/SaverSupport.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The saver, counting its spin ticks and remembering the angle each drawn frame showed.
+class WatchedSaver : public TForm1 {
+public:
+    using TForm1::TForm1;
+    void Create() override {
+        TForm1::Create();
+        SpinTimer->OnTimer = [this](plat::TObject* sender) {
+            ++ticks;
+            SpinTimerTimer(sender);
+        };
+    }
+    void DrawScene() override {
+        shownPhi = Phi;
+        TForm1::DrawScene();
+    }
+    long ticks = 0;
+    float shownPhi = -1;
+};
+
+class FramePacing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::EnsureApplication();
+        form_ = new WatchedSaver(nullptr);
+        form_->Create();
+        form_->Timer1->SetEnabled(false);  // the spin alone asks for frames
+        // A window of its own size, which the test can cover.
+        form_->ToggleFullScreen();
+        form_->SetBorderStyle(plat::bsNone);
+        form_->SetBounds(0, 0, 200, 150);
+        form_->Show();
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return testsupport::Viewable(Window()) && !form_->OutOfSight(); }, 30s));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return form_->FramesDrawn > 3; }, 30s)) << "the saver draws nothing";
+    }
+    void TearDown() override {
+        plat::AnswerDisplayPowerForTesting(-1);
+        plat::TCloseAction action = plat::caHide;
+        form_->FormClose(form_, action);
+        form_->Destroy();
+        delete form_;
+        plat::Application->ProcessMessages();
+    }
+    ::Window Window() const { return static_cast<::Window>(form_->Handle()); }
+
+    // While the saver ticks `count` times more, it draws nothing.
+    void ExpectTicksWithoutFrames(long count) {
+        const unsigned long frames = form_->FramesDrawn;
+        const long until = form_->ticks + count;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return form_->ticks >= until; }, 60s)) << "the spin stopped";
+        EXPECT_EQ(form_->FramesDrawn, frames) << "frames drawn that nobody could see";
+    }
+    // Once seen again it draws, showing the latest state.
+    void ExpectFramesAgain() {
+        const unsigned long frames = form_->FramesDrawn;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return form_->FramesDrawn > frames; }, 30s)) << "no frame after";
+        const long tick = form_->ticks;
+        const unsigned long after = form_->FramesDrawn;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return form_->ticks > tick && form_->FramesDrawn > after; }, 30s));
+        EXPECT_EQ(form_->shownPhi, form_->Phi) << "a frame that shows an older state than the latest tick's";
+    }
+
+    WatchedSaver* form_ = nullptr;
+};
+
+TEST_F(FramePacing, DisplaysAsleepDrawNothingAndWakeWithTheLatestState) {
+    plat::AnswerDisplayPowerForTesting(0);
+    ExpectTicksWithoutFrames(30);
+    const unsigned long frames = form_->FramesDrawn;
+    plat::AnswerDisplayPowerForTesting(1);
+    // The displays' waking draws the pending frame at once, from the state the latest tick left.
+    EXPECT_EQ(form_->FramesDrawn, frames + 1);
+    EXPECT_EQ(form_->shownPhi, form_->Phi);
+    ExpectFramesAgain();
+}
+
+TEST_F(FramePacing, UnmappedDrawsNothingUntilShownAgain) {
+    form_->Hide();
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return form_->OutOfSight(); }, 30s)) << "never told of the unmap";
+    ExpectTicksWithoutFrames(30);
+    form_->Show();
+    ExpectFramesAgain();
+}
+
+TEST_F(FramePacing, CoveredWholeDrawsNothingUntilUncovered) {
+    Display* d = testsupport::TestDisplay();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+    const ::Window cover = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 400, 300, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    const bool covered = testsupport::WaitUntil([this] { return form_->OutOfSight(); }, 30s);
+    if (covered) ExpectTicksWithoutFrames(30);
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+    ASSERT_TRUE(covered) << "never told it was covered";
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !form_->OutOfSight(); }, 30s)) << "never told it was uncovered";
+    ExpectFramesAgain();
+}
+
+// A partly covered window is seen: it goes on drawing.
+TEST_F(FramePacing, PartlyCoveredGoesOnDrawing) {
+    Display* d = testsupport::TestDisplay();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const ::Window cover = XCreateWindow(d, DefaultRootWindow(d), 100, 0, 400, 300, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    const unsigned long frames = form_->FramesDrawn;
+    const long until = form_->ticks + 30;
+    const bool ticked = testsupport::WaitUntil([&] { return form_->ticks >= until; }, 60s);
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+    ASSERT_TRUE(ticked);
+    EXPECT_FALSE(form_->OutOfSight());
+    EXPECT_GT(form_->FramesDrawn, frames);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Frames nobody can see, on Windows: the display-off notification the system sends a window that
+// asked for the console's display state (WM_POWERBROADCAST with a POWERBROADCAST_SETTING, sent
+// here as the system sends it), and a hidden window. The saver goes on ticking, draws nothing, and
+// once it can be seen again its frame shows the latest tick's state. The refresh rate it paces to
+// is the monitor's current display frequency.
+#include <cstdio>
+
+#include "Win32TestSupport.h"
+#include "platform/DisplayPower.h"
+#include "platform/Monitors.h"
+#include "saver/fOknoWygaszacza.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using win32test::Hwnd;
+
+class WatchedSaver : public TForm1 {
+public:
+    using TForm1::TForm1;
+    void Create() override {
+        TForm1::Create();
+        SpinTimer->OnTimer = [this](plat::TObject* sender) {
+            ++ticks;
+            SpinTimerTimer(sender);
+        };
+    }
+    void DrawScene() override {
+        shownPhi = Phi;
+        TForm1::DrawScene();
+    }
+    long ticks = 0;
+    float shownPhi = -1;
+};
+
+class Win32Pacing : public win32test::Win32Test {
+protected:
+    void SetUp() override {
+        Win32Test::SetUp();
+        form_ = new WatchedSaver(nullptr);
+        form_->Create();
+        form_->Timer1->SetEnabled(false);  // the spin alone asks for frames
+        form_->Show();
+        ASSERT_TRUE(WaitUntilPainted(Window()));
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return form_->FramesDrawn > 3; }, 30s)) << "the saver draws nothing";
+    }
+    void TearDown() override {
+        plat::TCloseAction action = plat::caHide;
+        form_->FormClose(form_, action);
+        form_->Destroy();
+        delete form_;
+        Win32Test::TearDown();
+    }
+    HWND Window() const { return Hwnd(form_->Handle()); }
+    void SendDisplayState(plat::TDisplayState state) {
+        const plat::TDisplayStateSetting setting(state);
+        SendMessageW(Window(), WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, setting.AsLParam());
+    }
+    void ExpectTicksWithoutFrames(long count) {
+        const unsigned long frames = form_->FramesDrawn;
+        const long until = form_->ticks + count;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return form_->ticks >= until; }, 60s)) << "the spin stopped";
+        EXPECT_EQ(form_->FramesDrawn, frames) << "frames drawn that nobody could see";
+    }
+    void ExpectFramesAgain() {
+        const unsigned long frames = form_->FramesDrawn;
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return form_->FramesDrawn > frames + 1; }, 30s)) << "no frame after";
+        // The last frame drawn shows the latest tick's state, once the pending one is out.
+        form_->SpinTimer->SetEnabled(false);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !form_->Pacer.Pending(); }, 30s));
+        EXPECT_EQ(form_->shownPhi, form_->Phi);
+    }
+    WatchedSaver* form_ = nullptr;
+};
+
+TEST_F(Win32Pacing, DisplayOffNotificationStopsFramesUntilTheDisplayComesBack) {
+    SendDisplayState(plat::dsOff);
+    ExpectTicksWithoutFrames(30);
+    const unsigned long frames = form_->FramesDrawn;
+    SendDisplayState(plat::dsOn);
+    // The display's return draws the pending frame at once, from the latest tick's state.
+    EXPECT_EQ(form_->FramesDrawn, frames + 1);
+    EXPECT_EQ(form_->shownPhi, form_->Phi);
+    ExpectFramesAgain();
+}
+
+TEST_F(Win32Pacing, DimmedDisplayStillShowsFrames) {
+    SendDisplayState(plat::dsDimmed);
+    const unsigned long frames = form_->FramesDrawn;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form_->FramesDrawn > frames + 3; }, 30s));
+}
+
+TEST_F(Win32Pacing, HiddenWindowDrawsNothingUntilShownAgain) {
+    ShowWindow(Window(), SW_HIDE);
+    EXPECT_TRUE(form_->OutOfSight());
+    ExpectTicksWithoutFrames(30);
+    ShowWindow(Window(), SW_SHOWNA);
+    EXPECT_FALSE(form_->OutOfSight());
+    ExpectFramesAgain();
+}
+
+// The rate the window paces to is its monitor's current display frequency (0 or 1: the hardware's
+// default, unknown: no pacing).
+TEST_F(Win32Pacing, RefreshRateIsTheMonitorsDisplayFrequency) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+    std::printf("display frequency %lu Hz\n", static_cast<unsigned long>(mode.dmDisplayFrequency));
+    RecordProperty("display_frequency", static_cast<int>(mode.dmDisplayFrequency));
+    const double expected = mode.dmDisplayFrequency > 1 ? mode.dmDisplayFrequency : 0;
+    EXPECT_EQ(plat::RefreshRate(form_->Handle()), expected);
+    EXPECT_EQ(form_->Pacer.RefreshHz(), expected);
+}
+
+}  // namespace
