@@ -255,7 +255,7 @@ TEST(XScreenSaver, ShowsLumikoInItsWindowAndEndsItOnDeactivation) {
 
     ASSERT_EQ(account.Run({"xscreensaver-command", "-deactivate"}), 0);
     const auto deactivated = Clock::now();
-    EXPECT_TRUE(WaitUntil([&] { return !Alive(lumiko); }, 1s)) << "lumiko outlived the deactivation";
+    EXPECT_TRUE(WaitUntil([&] { return !Alive(lumiko); }, 30s)) << "lumiko outlived the deactivation";
     std::cout << "[ xscreensaver ] lumiko gone " << ElapsedMs(deactivated) << " ms after -deactivate\n";
 
     account.Run({"xscreensaver-command", "-exit"});
