@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick xmlstarlet
   xserver-xephyr libxrandr-dev libxinerama-dev libxext-dev libxss-dev
+  libxkbcommon-dev
   xserver-xorg-core xserver-xorg-video-dummy
   mingw-w64 wine wine64
   xscreensaver dpkg-dev zip lintian man-db

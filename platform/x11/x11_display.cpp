@@ -1,12 +1,11 @@
-// The X connection, error trapping, our window registry and the message loop.
+// The X connection, error trapping, our window registry and the connection as the loop's event
+// source (merged motion and paints).
 #include "platform/x11/x11_display.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <vector>
 
@@ -21,12 +20,10 @@ namespace {
 Display* display = nullptr;
 bool trapping = false;
 int trappedError = 0;
-bool quitPosted = false;
-int loopDepth = 0;
 std::map<Window, TForm*> forms;
 std::map<Window, std::function<void(XEvent&)>> handlers;
-std::vector<TTimer*> timers;  // the running ones
-std::vector<std::pair<int, std::function<void()>>> watched;
+
+posix::EventSource& ConnectionSource();
 Window hostWindow = 0;
 
 int OnXError(Display* d, XErrorEvent* error) {
@@ -70,15 +67,10 @@ bool Open() {
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
     InternAtoms(display);
+    posix::SetEventSource(&ConnectionSource());
     WatchMonitors();
     WatchDisplayPower();
     return true;
-}
-
-double NowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 int TrapErrors(const std::function<void()>& call) {
@@ -109,19 +101,6 @@ void ForEachForm(const std::function<void(Window, TForm*)>& visit) {
 
 void RegisterHandler(Window window, std::function<void(XEvent&)> handler) { handlers[window] = std::move(handler); }
 void UnregisterHandler(Window window) { handlers.erase(window); }
-
-void StartTimer(TTimer* timer, unsigned interval) {
-    StopTimer(timer);
-    timers.push_back(timer);
-    timer->NativeData()->interval = interval;
-    timer->NativeData()->due = NowMs() + interval;
-}
-
-void StopTimer(TTimer* timer) { timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end()); }
-
-void PostQuit() { quitPosted = true; }
-
-void WatchReadable(int fd, std::function<void()> onReadable) { watched.emplace_back(fd, std::move(onReadable)); }
 
 void SetHostWindow(Window host) { hostWindow = host; }
 Window HostWindow() { return hostWindow; }
@@ -163,7 +142,7 @@ void HandleXEvents() {
         if (event.type == MotionNotify)
             while (NextIsMotionFor(event.xmotion.window)) XNextEvent(display, &event);
         DispatchEvent(event);
-        if (quitPosted) return;
+        if (posix::QuitPosted()) return;
     }
 }
 
@@ -189,47 +168,19 @@ void PaintPending() {
     }
 }
 
-// Each due timer ticks once; a late timer does not catch up, as WM_TIMER never piles up.
-void TickDueTimers() {
-    double now = NowMs();
-    std::vector<TTimer*> due;
-    for (TTimer* timer : timers)
-        if (timer->NativeData()->due <= now) due.push_back(timer);
-    for (TTimer* timer : due) {
-        // Stopped (or freed) by an earlier tick: looked up, not touched.
-        if (std::find(timers.begin(), timers.end(), timer) == timers.end()) continue;
-        TTimer::Native& n = *timer->NativeData();
-        double next = n.due + n.interval;
-        n.due = next > now ? next : now + n.interval;
-        timer->DispatchTick();
-        if (quitPosted) return;
-    }
-}
+// The X connection as the POSIX loop's event source.
+class XEventSource : public posix::EventSource {
+public:
+    int Fd() override { return ConnectionNumber(display); }
+    void HandleEvents() override { HandleXEvents(); }
+    void PaintPending() override { x11::PaintPending(); }
+    bool EventsQueued() override { return XPending(display) != 0; }
+    void Flush() override { XFlush(display); }
+};
 
-int MillisecondsToNextTimer() {
-    if (timers.empty()) return -1;
-    double first = timers.front()->NativeData()->due;
-    for (TTimer* timer : timers) first = std::min(first, timer->NativeData()->due);
-    double wait = first - NowMs();
-    return wait <= 0 ? 0 : static_cast<int>(wait) + 1;
-}
-
-void Pump(bool block, const std::function<bool()>& done) {
-    HandleXEvents();
-    if (quitPosted || (done && done())) return;
-    PaintPending();
-    if (quitPosted || (done && done())) return;
-    TickDueTimers();
-    if (!block || quitPosted || (done && done())) return;
-    XFlush(display);
-    std::vector<pollfd> fds{{ConnectionNumber(display), POLLIN, 0}};
-    for (auto& [fd, onReadable] : watched) fds.push_back({fd, POLLIN, 0});
-    poll(fds.data(), fds.size(), XPending(display) ? 0 : MillisecondsToNextTimer());
-    for (std::size_t i = 1; i < fds.size(); ++i)
-        if (fds[i].revents & POLLIN) {
-            auto call = watched[i - 1].second;
-            call();
-        }
+posix::EventSource& ConnectionSource() {
+    static XEventSource source;
+    return source;
 }
 
 }  // namespace
@@ -239,20 +190,10 @@ void TApplication::NativeInitialize() {
     if (!x11::Open()) std::exit(1);
 }
 
-void TApplication::NativeRunUntil(const std::function<bool()>& done) {
-    if (!x11::display) return;
-    ++x11::loopDepth;
-    while (!x11::quitPosted && !done()) x11::Pump(true, done);
-    if (x11::loopDepth == 1) x11::quitPosted = false;
-    --x11::loopDepth;
-}
+void TApplication::NativeRunUntil(const std::function<bool()>& done) { posix::RunUntil(done); }
 
-void TApplication::NativeProcessMessages() {
-    if (x11::display) x11::Pump(false, nullptr);
-    // Outside any loop the quit message is taken here, as a peek would take it.
-    if (x11::loopDepth == 0) x11::quitPosted = false;
-}
+void TApplication::NativeProcessMessages() { posix::ProcessMessages(); }
 
-void PostQuitMessage(int) { x11::PostQuit(); }
+void PostQuitMessage(int) { posix::PostQuit(); }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
-// X11 backend internals: the display connection, error trapping, atoms, our windows and the
-// message loop with its timer queue. Single-threaded, as the whole program.
+// X11 backend internals: the display connection, error trapping, atoms, our windows, and the
+// connection as the event source of the shared POSIX loop (platform/posix/posix_loop.h, with the
+// timer queue). Single-threaded, as the whole program.
 //
 // Supports: top-level and child windows, a poll()-based loop over the X connection, timers that
 // keep ticking inside nested loops, GLX surfaces, several monitors on one screen (RandR, Xinerama).
@@ -16,6 +17,8 @@
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "platform/WinTypes.h"
+#include "platform/posix/posix_doubleclick.h"
+#include "platform/posix/posix_loop.h"
 #include "platform/x11/x11_atoms.h"
 #include "platform/x11/x11_images.h"
 
@@ -45,21 +48,13 @@ struct TForm::Native {
     double risingSince = 0;  // rises above covering windows in the second since then (NowMs)
     int rises = 0;
     // Double-click detection, as the system does it: the same button again within the time and distance.
-    unsigned lastPressButton = 0;
-    unsigned long lastPressTime = 0;
-    int lastPressX = 0, lastPressY = 0;
-    bool lastPressWasDouble = false;
+    posix::DoubleClick doubleClick;
     // The picture components' shown pictures as XImages for this window's visual.
     struct Picture {
         unsigned generation = 0;
         x11::XImagePtr image;
     };
     std::map<const TImage*, Picture> pictures;
-};
-
-struct TTimer::Native {
-    unsigned interval = 0;
-    double due = 0;  // when it ticks next, in NowMs() time
 };
 
 namespace x11 {
@@ -71,7 +66,7 @@ Window Root();
 // Opens the connection; false (with a message on stderr) when there is no display.
 bool Open();
 
-double NowMs();
+inline double NowMs() { return posix::NowMs(); }
 
 // The events a form's window selects: always these, and the input events while it is enabled.
 constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | VisibilityChangeMask;
@@ -91,13 +86,6 @@ inline TForm::Native* NativeOf(TForm* form) { return form->NativeData(); }
 // Windows that handle their own events (message boxes).
 void RegisterHandler(Window window, std::function<void(XEvent&)> handler);
 void UnregisterHandler(Window window);
-
-// Timer queue.
-void StartTimer(TTimer* timer, unsigned interval);
-void StopTimer(TTimer* timer);
-
-// Quit message.
-void PostQuit();
 
 // Translates one X event into window messages for `form` (x11_events.cpp).
 void DispatchFormEvent(TForm* form, XEvent& event);
@@ -128,10 +116,6 @@ void WatchMonitors();
 // Asks the server's DPMS state once a second, when it has the extension, and tells every form of a
 // change as WM_POWERBROADCAST (x11_power.cpp); called once the connection is open.
 void WatchDisplayPower();
-
-// The loop also waits on `fd` and calls `onReadable` when there is something to read (the
-// self-pipe of signal handlers).
-void WatchReadable(int fd, std::function<void()> onReadable);
 
 // Drawing inside a window of another program (x11_host.cpp): new forms are created inside it
 // (0: on the root), and an error about a window that is gone means the host went: the program ends.

@@ -1,47 +1,12 @@
 // X events to Win32-shaped window messages: the one way X input reaches a form's window procedure.
 #include <X11/XKBlib.h>
-#include <X11/keysym.h>
 
-#include <cstdlib>
-
+#include "platform/posix/posix_keys.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat::x11 {
 
 namespace {
-
-const unsigned long kDoubleClickMs = 500;  // the system's default double-click time
-const int kDoubleClickSlop = 2;            // half of the system's 4-pixel double-click rectangle
-
-unsigned VirtualKey(KeySym key) {
-    if (key >= XK_a && key <= XK_z) return 'A' + static_cast<unsigned>(key - XK_a);
-    if (key >= XK_A && key <= XK_Z) return 'A' + static_cast<unsigned>(key - XK_A);
-    if (key >= XK_0 && key <= XK_9) return '0' + static_cast<unsigned>(key - XK_0);
-    if (key >= XK_F1 && key <= XK_F24) return VK_F1 + static_cast<unsigned>(key - XK_F1);
-    switch (key) {
-        case XK_Escape: return VK_ESCAPE;
-        case XK_Return: case XK_KP_Enter: return VK_RETURN;
-        case XK_space: return VK_SPACE;
-        case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
-        case XK_BackSpace: return VK_BACK;
-        case XK_Left: return VK_LEFT;
-        case XK_Right: return VK_RIGHT;
-        case XK_Up: return VK_UP;
-        case XK_Down: return VK_DOWN;
-        case XK_Home: return VK_HOME;
-        case XK_End: return VK_END;
-        case XK_Prior: return VK_PRIOR;
-        case XK_Next: return VK_NEXT;
-        case XK_Insert: return VK_INSERT;
-        case XK_Delete: return VK_DELETE;
-        case XK_Pause: return VK_PAUSE;
-        case XK_Caps_Lock: return VK_CAPITAL;
-        case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
-        case XK_Control_L: case XK_Control_R: return VK_CONTROL;
-        case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return VK_MENU;
-        default: return 0xFF;  // a key with no virtual-key code of its own
-    }
-}
 
 WPARAM KeyState(unsigned state) {
     WPARAM flags = 0;
@@ -70,7 +35,7 @@ bool InputAllowed(TForm::Native& n) { return n.disabledCount == 0 && !(n.style &
 
 void OnKey(TForm* form, XKeyEvent& event, bool down) {
     KeySym key = XkbKeycodeToKeysym(event.display, static_cast<KeyCode>(event.keycode), 0, 0);
-    unsigned vk = VirtualKey(key);
+    unsigned vk = posix::VirtualKeyOfKeysym(static_cast<std::uint32_t>(key));
     // Alt, Alt combinations and F10 are system keys, as on Windows.
     bool system = (event.state & Mod1Mask) || vk == VK_MENU || vk == VK_F10;
     LPARAM lParam = 1 | (static_cast<LPARAM>((event.keycode - 8) & 0xFF) << 16);
@@ -97,15 +62,7 @@ void OnButton(TForm* form, TForm::Native& n, XButtonEvent& event, bool down) {
         form->DispatchWindowMessage(downMsg + 1, keys, point);  // the ...UP message follows its ...DOWN
         return;
     }
-    bool isDouble = !n.lastPressWasDouble && n.lastPressButton == event.button &&
-                    event.time - n.lastPressTime <= kDoubleClickMs &&
-                    std::abs(event.x - n.lastPressX) <= kDoubleClickSlop &&
-                    std::abs(event.y - n.lastPressY) <= kDoubleClickSlop;
-    n.lastPressButton = event.button;
-    n.lastPressTime = event.time;
-    n.lastPressX = event.x;
-    n.lastPressY = event.y;
-    n.lastPressWasDouble = isDouble;
+    const bool isDouble = n.doubleClick.Press(event.button, event.time, event.x, event.y);
     form->DispatchWindowMessage(isDouble ? downMsg + 2 : downMsg, keys, point);  // ...DBLCLK is ...DOWN + 2
 }
 

@@ -2,50 +2,19 @@
 // window below all others that no window manager handles), created with our own GL visual, so
 // any InputOutput host will do, whatever its visual and depth. We select only structure events
 // on the host: its size to follow, its destruction to end on. Signals reach the loop through a
-// self-pipe; the handler itself only writes one byte.
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+// self-pipe (platform/posix/posix_signals.h).
 #include "platform/Application.h"
 #include "platform/Host.h"
 #include "platform/Windowing.h"
+#include "platform/posix/posix_signals.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
 TForm* hostedForm = nullptr;
 bool hostMapped = true;  // the host's own map state (a dialog hides its preview area by unmapping it)
-
-void OnTerminationSignal(int) {
-    const int saved = errno;
-    const char byte = 1;
-    const ssize_t written = write(signalPipe[1], &byte, 1);  // a full pipe already holds a wake-up
-    (void)written;
-    errno = saved;
-}
-
-void OnSignalPipe() {
-    char bytes[16];
-    while (read(signalPipe[0], bytes, sizeof bytes) > 0) continue;
-    if (Application) Application->Terminate();
-}
-
-void QuitOnTerminationSignals() {
-    if (signalPipe[0] >= 0) return;
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    x11::WatchReadable(signalPipe[0], OnSignalPipe);
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 bool HostSize(int& width, int& height) {
     XWindowAttributes attributes{};
@@ -105,7 +74,7 @@ bool BeginHosting(WindowHandle host) {
     hostMapped = attributes.map_state != IsUnmapped;
     x11::SetHostWindow(window);
     x11::RegisterHandler(window, OnHostEvent);
-    QuitOnTerminationSignals();
+    posix::QuitOnTerminationSignals();
     return true;
 }
 

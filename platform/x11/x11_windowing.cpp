@@ -221,13 +221,4 @@ WindowHandle TApplication::NativeHandle() {
     return applicationWindow;
 }
 
-void TTimer::NativeDeleter::operator()(Native* native) const { delete native; }
-
-void TTimer::NativeStart() {
-    if (!native_) native_.reset(new Native);
-    x11::StartTimer(this, interval_);
-}
-
-void TTimer::NativeStop() { x11::StopTimer(this); }
-
 }  // namespace plat

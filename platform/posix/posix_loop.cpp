@@ -1,0 +1,115 @@
+// The shared POSIX loop: events, merged paints, due timers, then poll() until the next timer.
+#include "platform/posix/posix_loop.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+void TTimer::NativeDeleter::operator()(Native* native) const { delete native; }
+
+void TTimer::NativeStart() {
+    if (!native_) native_.reset(new Native);
+    posix::StartTimer(this, interval_);
+}
+
+void TTimer::NativeStop() { posix::StopTimer(this); }
+
+namespace posix {
+
+namespace {
+
+EventSource* source = nullptr;
+bool quitPosted = false;
+int loopDepth = 0;
+std::vector<TTimer*> timers;  // the running ones
+std::vector<std::pair<int, std::function<void()>>> watched;
+
+// Each due timer ticks once; a late timer does not catch up, as WM_TIMER never piles up.
+void TickDueTimers() {
+    double now = NowMs();
+    std::vector<TTimer*> due;
+    for (TTimer* timer : timers)
+        if (timer->NativeData()->due <= now) due.push_back(timer);
+    for (TTimer* timer : due) {
+        // Stopped (or freed) by an earlier tick: looked up, not touched.
+        if (std::find(timers.begin(), timers.end(), timer) == timers.end()) continue;
+        TTimer::Native& n = *timer->NativeData();
+        double next = n.due + n.interval;
+        n.due = next > now ? next : now + n.interval;
+        timer->DispatchTick();
+        if (quitPosted) return;
+    }
+}
+
+int MillisecondsToNextTimer() {
+    if (timers.empty()) return -1;
+    double first = timers.front()->NativeData()->due;
+    for (TTimer* timer : timers) first = std::min(first, timer->NativeData()->due);
+    double wait = first - NowMs();
+    return wait <= 0 ? 0 : static_cast<int>(wait) + 1;
+}
+
+void Pump(bool block, const std::function<bool()>& done) {
+    source->HandleEvents();
+    if (quitPosted || (done && done())) return;
+    source->PaintPending();
+    if (quitPosted || (done && done())) return;
+    TickDueTimers();
+    if (!block || quitPosted || (done && done())) return;
+    source->Flush();
+    std::vector<pollfd> fds{{source->Fd(), POLLIN, 0}};
+    for (auto& [fd, onReadable] : watched) fds.push_back({fd, POLLIN, 0});
+    poll(fds.data(), fds.size(), source->EventsQueued() ? 0 : MillisecondsToNextTimer());
+    for (std::size_t i = 1; i < fds.size(); ++i)
+        if (fds[i].revents & POLLIN) {
+            auto call = watched[i - 1].second;
+            call();
+        }
+}
+
+}  // namespace
+
+double NowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+void SetEventSource(EventSource* eventSource) { source = eventSource; }
+EventSource* CurrentEventSource() { return source; }
+
+void StartTimer(TTimer* timer, unsigned interval) {
+    StopTimer(timer);
+    timers.push_back(timer);
+    timer->NativeData()->interval = interval;
+    timer->NativeData()->due = NowMs() + interval;
+}
+
+void StopTimer(TTimer* timer) { timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end()); }
+
+void WatchReadable(int fd, std::function<void()> onReadable) { watched.emplace_back(fd, std::move(onReadable)); }
+
+void PostQuit() { quitPosted = true; }
+bool QuitPosted() { return quitPosted; }
+
+void RunUntil(const std::function<bool()>& done) {
+    if (!source) return;
+    ++loopDepth;
+    while (!quitPosted && !done()) Pump(true, done);
+    if (loopDepth == 1) quitPosted = false;
+    --loopDepth;
+}
+
+void ProcessMessages() {
+    if (source) Pump(false, nullptr);
+    // Outside any loop the quit message is taken here, as a peek would take it.
+    if (loopDepth == 0) quitPosted = false;
+}
+
+}  // namespace posix
+}  // namespace plat
