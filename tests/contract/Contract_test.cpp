@@ -1,0 +1,141 @@
+// The contract every backend keeps with the shared code, run against each backend built: one
+// WM_SIZE per size change, a late timer ticking once, a quit message ending nested loops and then
+// the outermost one, and WM_DESTROY for a window destroyed from outside.
+#include "contract/ContractSupport.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/Form.h"
+#include "platform/Timer.h"
+#include "platform/Windowing.h"
+#include "support/WaitUntil.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A form without a form description that keeps the messages its window procedure gets.
+class ProbeForm : public plat::TForm {
+public:
+    ProbeForm() : plat::TForm(nullptr, nullptr) {}
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        seen.push_back({msg, lParam});
+        return plat::TForm::WndProc(msg, wParam, lParam);
+    }
+    int Count(UINT msg, LPARAM lParam) const {
+        int n = 0;
+        for (const auto& m : seen) n += m.msg == msg && m.lParam == lParam;
+        return n;
+    }
+    int Count(UINT msg) const {
+        int n = 0;
+        for (const auto& m : seen) n += m.msg == msg;
+        return n;
+    }
+    struct Seen {
+        UINT msg;
+        LPARAM lParam;
+    };
+    std::vector<Seen> seen;
+};
+
+// Handles messages while a timer ticks a few times: what a backend would still send late has arrived.
+void Settle() {
+    plat::TTimer probe(nullptr);
+    probe.SetInterval(20);
+    int ticks = 0;
+    probe.OnTimer = [&](plat::TObject*) { ++ticks; };
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ticks >= 5; }, 60s));
+}
+
+class BackendContract : public contract::BackendTest {};
+
+TEST_F(BackendContract, EachSizeChangeGivesOneWmSizeAndAMoveNone) {
+    ProbeForm form;
+    form.Create();
+    form.SetBorderStyle(plat::bsNone);
+    form.SetBounds(40, 30, 200, 150);
+    form.Show();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form.ClientWidth() == 200 && form.ClientHeight() == 150; }, 30s));
+    Settle();
+
+    const struct {
+        int left, top, width, height;
+    } steps[] = {{40, 30, 260, 180}, {40, 30, 260, 190}, {40, 30, 120, 190}, {70, 50, 120, 190}, {40, 30, 200, 150}};
+    for (const auto& step : steps) {
+        const bool resized = step.width != form.ClientWidth() || step.height != form.ClientHeight();
+        const int sizesBefore = form.Count(WM_SIZE);
+        form.SetBounds(step.left, step.top, step.width, step.height);
+        ASSERT_TRUE(testsupport::WaitUntil(
+            [&] { return form.ClientWidth() == step.width && form.ClientHeight() == step.height; }, 30s));
+        Settle();
+        EXPECT_EQ(form.Count(WM_SIZE) - sizesBefore, resized ? 1 : 0)
+            << step.left << "," << step.top << " " << step.width << "x" << step.height;
+        if (resized) {
+            EXPECT_GE(form.Count(WM_SIZE, MAKELPARAM(step.width, step.height)), 1);
+        }
+    }
+    form.Destroy();
+}
+
+// Twenty intervals without a look at the queue: the timer then ticks once and goes on at its own
+// pace, so the next ticks are an interval apart (the first may be near) and never back to back.
+TEST_F(BackendContract, ALateTimerTicksOnce) {
+    const auto interval = 15ms;
+    plat::TTimer timer(nullptr);
+    timer.SetInterval(15);
+    std::vector<Clock::time_point> ticks;
+    timer.OnTimer = [&](plat::TObject*) { ticks.push_back(Clock::now()); };
+    std::this_thread::sleep_for(20 * interval);  // the loop is busy elsewhere
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ticks.size() >= 6; }, 60s)) << "the timer stopped ticking";
+    timer.SetEnabled(false);
+    // Missed ticks made up would come back to back; a slow machine only spaces them further apart.
+    EXPECT_GE(ticks[5] - ticks[0], 4 * interval - 1ms);
+}
+
+// A quit message posted inside a nested loop (a message box's) ends it, then the outer loop,
+// which takes it: the loop after that runs as usual.
+TEST_F(BackendContract, QuitInsideNestedLoopsEndsThemAndTheOutermostTakesIt) {
+    plat::TTimer timer(nullptr);
+    timer.SetInterval(5);
+    int ticks = 0;
+    int nestedEnded = 0;
+    const auto runaway = [&] { return ticks > 200; };  // a loop the quit message did not end
+    timer.OnTimer = [&](plat::TObject*) {
+        ++ticks;
+        if (ticks == 1 || ticks == 2) {
+            plat::Application->RunUntil(runaway);  // two loops deep at the third tick
+            ++nestedEnded;
+        } else if (ticks == 3) {
+            plat::PostQuitMessage(0);
+        }
+    };
+    plat::Application->RunUntil(runaway);
+    EXPECT_EQ(nestedEnded, 2);
+    EXPECT_EQ(ticks, 3);
+    plat::Application->RunUntil([&] { return ticks >= 6 || ticks > 200; });
+    EXPECT_EQ(ticks, 6) << "the quit message ended the next loop too";
+    timer.SetEnabled(false);
+}
+
+TEST_F(BackendContract, AWindowDestroyedFromOutsideGetsWmDestroy) {
+    ProbeForm form;
+    form.Create();
+    form.SetBorderStyle(plat::bsNone);
+    form.SetBounds(10, 10, 160, 120);
+    form.Show();
+    const plat::WindowHandle window = form.Handle();
+    Settle();
+    ASSERT_EQ(form.Count(WM_DESTROY), 0);
+    contract::DestroyFromOutside(window);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form.Count(WM_DESTROY) > 0; }, 30s));
+    Settle();
+    EXPECT_EQ(form.Count(WM_DESTROY), 1);
+    EXPECT_FALSE(form.HandleAllocated()) << "the form still holds a window that is gone";
+    form.Destroy();
+}
+
+}  // namespace
