@@ -10,31 +10,15 @@
 #include "platform/Application.h"
 #include "platform/TestHooks.h"
 #include "saver/fOknoWygaszacza.h"
+#include "support/WatchedSaver.h"
 #include "support/SaverSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-using namespace std::chrono_literals;
+using testsupport::WatchedSaver;
 
-// The saver, counting its spin ticks and remembering the angle each drawn frame showed.
-class WatchedSaver : public TForm1 {
-public:
-    using TForm1::TForm1;
-    void Create() override {
-        TForm1::Create();
-        SpinTimer->OnTimer = [this](plat::TObject* sender) {
-            ++ticks;
-            SpinTimerTimer(sender);
-        };
-    }
-    void DrawScene() override {
-        shownPhi = Phi;
-        TForm1::DrawScene();
-    }
-    long ticks = 0;
-    float shownPhi = -1;
-};
+using namespace std::chrono_literals;
 
 class FramePacing : public ::testing::Test {
 protected:

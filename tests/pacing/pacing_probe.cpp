@@ -12,29 +12,7 @@
 #include "platform/ProgramName.h"
 #include "resources/Product.h"
 #include "saver/fOknoWygaszacza.h"
-
-namespace {
-
-class CountingSaver : public TForm1 {
-public:
-    using TForm1::TForm1;
-    void Create() override {
-        TForm1::Create();
-        SpinTimer->OnTimer = [this](plat::TObject* sender) {
-            ++ticks;
-            SpinTimerTimer(sender);
-            tickPhi = Phi;
-        };
-    }
-    void DrawScene() override {
-        shownPhi = Phi;
-        TForm1::DrawScene();
-    }
-    long ticks = 0;
-    float tickPhi = 0, shownPhi = 0;
-};
-
-}  // namespace
+#include "support/WatchedSaver.h"
 
 int main(int argc, char** argv) {
     const long wanted = argc >= 2 ? std::strtol(argv[1], nullptr, 10) : 0;
@@ -47,7 +25,7 @@ int main(int argc, char** argv) {
     plat::TApplication application;
     application.Title = LUMIKO_PRODUCT_TITLE;
     application.Initialize();
-    CountingSaver* form = nullptr;
+    testsupport::WatchedSaver* form = nullptr;
     application.CreateForm(form);
     Form1 = form;
     form->Timer1->SetEnabled(false);  // the spin alone asks for frames

@@ -9,29 +9,14 @@
 #include "platform/DisplayPower.h"
 #include "platform/Monitors.h"
 #include "saver/fOknoWygaszacza.h"
+#include "support/WatchedSaver.h"
 
 namespace {
 
+using testsupport::WatchedSaver;
+
 using namespace std::chrono_literals;
 using win32test::Hwnd;
-
-class WatchedSaver : public TForm1 {
-public:
-    using TForm1::TForm1;
-    void Create() override {
-        TForm1::Create();
-        SpinTimer->OnTimer = [this](plat::TObject* sender) {
-            ++ticks;
-            SpinTimerTimer(sender);
-        };
-    }
-    void DrawScene() override {
-        shownPhi = Phi;
-        TForm1::DrawScene();
-    }
-    long ticks = 0;
-    float shownPhi = -1;
-};
 
 class Win32Pacing : public win32test::Win32Test {
 protected:
