@@ -374,7 +374,8 @@ TEST(OnRootOnTwoMonitors, OneCubeInTheMiddleOfEachMonitor) {
     Process lumiko = StartInHost({"-root"});
     const Window ours = testsupport::WaitForWindowByClass("lumiko", 20000);
     ASSERT_NE(ours, 0u) << lumiko.Stderr();
-    // The picture puts itself below every window; the backdrop goes below it.
+    // The picture puts itself below every window once it shows; then the backdrop goes below it.
+    ASSERT_TRUE(WaitUntil([&] { return testsupport::LowestOnItsParent(ours); }, 20s)) << lumiko.Stderr();
     backdrop.PutBelow(ours);
 
     std::vector<testsupport::BrightArea> lit(kMonitors.size());

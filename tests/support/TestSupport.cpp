@@ -230,6 +230,15 @@ Window ParentOf(Window window) {
     return parent;
 }
 
+bool LowestOnItsParent(Window window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(TestDisplay(), ParentOf(window), &root, &parent, &children, &count)) return false;
+    const bool lowest = count > 0 && children[0] == window;
+    if (children) XFree(children);
+    return lowest;
+}
+
 void CloseWindow(Window window) {
     Display* d = TestDisplay();
     XEvent event{};

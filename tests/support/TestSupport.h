@@ -72,6 +72,8 @@ struct Geometry {
 };
 Geometry RootGeometry(Window window);
 Window ParentOf(Window window);
+// True when `window` is at the bottom of its siblings' stack.
+bool LowestOnItsParent(Window window);
 
 // Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 void CloseWindow(Window window);
