@@ -1,0 +1,116 @@
+// The calls down from shared code into a windowing system, as one interface each backend fills in
+// (X11, Wayland, Win32). The program picks one backend when it starts (ChooseBackend); the shared
+// headers' functions (plat::GetDC, TForm's Native* calls...) forward to it. Calls up stay as they
+// are: TForm::DispatchWindowMessage/DispatchGeometry, TTimer::DispatchTick, TShownPicture.
+//
+// Services that do not depend on the windowing system (the module's path, the command line, the
+// locale, version blocks) are not here: they are the operating system's, chosen when linking.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+namespace plat {
+
+class TForm;
+class TTimer;
+
+// What a backend keeps for one window or one timer. Shared code holds it (TForm::NativeData(),
+// TTimer::NativeData()) and frees it, and never looks inside: each backend derives its own.
+struct NativeState {
+    virtual ~NativeState() = default;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // "x11", "wayland", "win32": what LUMIKO_BACKEND names.
+    virtual const char* Name() const = 0;
+
+    // --- The application: the connection, the loop, the hidden window.
+    // Connects to the windowing system. False with `problem` set (one line, no program name) when
+    // it cannot: no display, no compositor, a compositor without what the backend needs.
+    virtual bool Open(std::string& problem) = 0;
+    virtual void RunUntil(const std::function<bool()>& done) = 0;
+    virtual void ProcessMessages() = 0;
+    virtual void PostQuitMessage(int exitCode) = 0;
+    virtual WindowHandle ApplicationHandle() = 0;
+
+    // --- Forms. The form's own properties are read through its public accessors; the backend's
+    // state for it lives in form.NativeData() (set with form.SetNativeData()).
+    virtual void CreateWindow(TForm& form) = 0;
+    virtual WindowHandle Handle(const TForm& form) const = 0;
+    virtual bool HandleAllocated(const TForm& form) const = 0;
+    virtual void DestroyWindow(TForm& form) = 0;
+    virtual void ApplyCaption(TForm& form) = 0;
+    virtual void ApplyFrame(TForm& form) = 0;  // border style and icons, form style, window state, bounds
+    virtual void ApplyVisible(TForm& form) = 0;
+    virtual void Invalidate(TForm& form) = 0;
+    virtual void PaintImages(TForm& form) = 0;
+    virtual bool OutOfSight(const TForm& form) const = 0;
+    // What the system does with a message the window procedure leaves alone.
+    virtual LRESULT DefaultProc(TForm& form, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+
+    // --- Timers (POSIX backends hand them to the shared loop).
+    virtual void StartTimer(TTimer& timer) = 0;
+    virtual void StopTimer(TTimer& timer) = 0;
+
+    // --- The system API, named as on Win32 (Windowing.h).
+    virtual int ShowCursor(bool show) = 0;
+    virtual int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) = 0;
+    virtual long GetWindowLong(WindowHandle window, int index) = 0;
+    virtual long SetWindowLong(WindowHandle window, int index, long value) = 0;
+    virtual WindowHandle SetParent(WindowHandle child, WindowHandle newParent) = 0;
+    virtual WindowHandle GetParent(WindowHandle window) = 0;
+    virtual WindowHandle GetDesktopWindow() = 0;
+    virtual bool GetWindowRect(WindowHandle window, RECT* rect) = 0;
+    virtual bool IsWindow(WindowHandle window) = 0;
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+
+    // --- The GL drawing surface (GlSurface.h).
+    virtual DeviceContext GetDC(WindowHandle window) = 0;
+    virtual int ReleaseDC(WindowHandle window, DeviceContext dc) = 0;
+    virtual int ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR* descriptor) = 0;
+    virtual bool SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR* descriptor) = 0;
+    virtual RenderContext CreateContext(DeviceContext dc) = 0;
+    virtual bool MakeCurrent(DeviceContext dc, RenderContext rc) = 0;
+    virtual bool DeleteContext(RenderContext rc) = 0;
+    virtual bool SwapBuffers(DeviceContext dc) = 0;
+
+    // --- Monitors (Monitors.h): their rectangles in desktop coordinates, the desktop's, and the
+    // fastest refresh of those a window is on (0: unknown).
+    virtual std::vector<RECT> Monitors() = 0;
+    virtual RECT DesktopRect() = 0;
+    virtual double RefreshRate(WindowHandle window) = 0;
+
+    // --- Drawing inside another program's window (Host.h). Only X11 has hosts; the others keep
+    // these answers.
+    virtual WindowHandle RootWindowHandle() { return 0; }
+    virtual AnsiString HostProblem(WindowHandle) { return "no host windows on this windowing system"; }
+    virtual bool BeginHosting(WindowHandle) { return false; }
+    virtual bool ShowInHost(TForm&) { return false; }
+};
+
+// The backends built into this program, in order of preference, each made on first use.
+struct BackendEntry {
+    const char* name;
+    Backend& (*instance)();
+    // Whether it can run here, asked without keeping a connection: X11 when a display opens,
+    // Wayland when WAYLAND_DISPLAY names a compositor with a layer shell.
+    bool (*usable)();
+};
+const std::vector<BackendEntry>& BuiltBackends();
+
+// Picks the backend for this run: LUMIKO_BACKEND when set; otherwise X11 when `needsHostWindows`
+// (the host modes name X windows), else the first usable one, else the first built (whose Open
+// then reports why it cannot run). False with `problem` set for an unknown or unbuilt name.
+bool ChooseBackend(bool needsHostWindows, std::string& problem);
+// The chosen backend; the first built one if none was chosen yet.
+Backend& CurrentBackend();
+
+}  // namespace plat
