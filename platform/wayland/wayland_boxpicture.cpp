@@ -1,0 +1,227 @@
+#include "platform/wayland/wayland_boxpicture.h"
+
+#include <pango/pangocairo.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/Cp1250.h"
+
+namespace plat::wayland {
+
+namespace {
+
+// Logical pixels, as the X11 box's.
+const int kMargin = 16;
+const int kIconSize = 32;
+const int kButtonWidth = 88;
+const int kButtonHeight = 28;
+const int kMinWidth = 240;
+const int kLineGap = 2;      // between the text's lines, as the X11 box's line height adds
+const int kCaptionPad = 8;   // above and below the caption in its band
+// No output is larger; a text beyond it is cut rather than asking for gigabytes of pixels.
+const int kMaxLogicalSize = 4096;
+
+// The X11 box's font, at the desktop's usual 96 dots per inch (10 points: 13 1/3 pixels).
+const char kFont[] = "DejaVu Sans, sans 10";
+const double kDpi = 96;
+
+const unsigned kBackground = 0xF0F0F0, kCaptionBand = 0xFFFFFF, kFrame = 0x7A7A7A, kText = 0x000000,
+               kButtonFace = 0xE1E1E1, kWhite = 0xFFFFFF, kInformation = 0x1E64C8, kError = 0xC42B1C;
+
+// The box's text as the X11 box shows it: carriage returns dropped (so "\r\n" ends a line too),
+// and NULs, which would not be valid text for pango.
+std::string ToUtf8(const AnsiString& text) {
+    std::string utf8;
+    utf8.reserve(text.size() * 2);
+    for (char c : text) {
+        if (c == '\r' || c == '\0') continue;
+        const char16_t u = Cp1250ToCodePoint(static_cast<unsigned char>(c));
+        if (u < 0x80) {
+            utf8 += static_cast<char>(u);
+        } else if (u < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (u >> 6));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (u >> 12));
+            utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+struct Unref {
+    void operator()(gpointer p) const { g_object_unref(p); }
+};
+struct FontDescriptionFree {
+    void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
+};
+struct SurfaceDestroy {
+    void operator()(cairo_surface_t* p) const { cairo_surface_destroy(p); }
+};
+struct CairoDestroy {
+    void operator()(cairo_t* p) const { cairo_destroy(p); }
+};
+struct FontOptionsDestroy {
+    void operator()(cairo_font_options_t* p) const { cairo_font_options_destroy(p); }
+};
+
+// One piece of text with its size in logical pixels: the union of its ink and its advance, so
+// neither an overhanging glyph nor trailing space is cut.
+struct Piece {
+    std::unique_ptr<PangoLayout, Unref> layout;
+    int left = 0, top = 0, width = 0, height = 0;   // from the layout's origin
+    int inkLeft = 0, inkTop = 0, inkWidth = 0, inkHeight = 0;
+
+    Piece(PangoContext* context, const std::string& utf8, const PangoFontDescription* font)
+        : layout(pango_layout_new(context)) {
+        pango_layout_set_font_description(layout.get(), font);
+        pango_layout_set_spacing(layout.get(), kLineGap * PANGO_SCALE);
+        pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
+        PangoRectangle ink{}, logical{};
+        pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
+        inkLeft = ink.x, inkTop = ink.y, inkWidth = ink.width, inkHeight = ink.height;
+        left = std::min(logical.x, ink.width ? ink.x : logical.x);
+        top = std::min(logical.y, ink.height ? ink.y : logical.y);
+        width = std::max(logical.x + logical.width, ink.x + ink.width) - left;
+        height = std::max(logical.y + logical.height, ink.y + ink.height) - top;
+    }
+
+    int MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout.get()); }
+
+    // Draws with the top-left of its box at (x, y).
+    void Draw(cairo_t* cr, double x, double y) const {
+        cairo_move_to(cr, x - left, y - top);
+        pango_cairo_show_layout(cr, layout.get());
+    }
+};
+
+void SetColor(cairo_t* cr, unsigned rgb) {
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+void FillRect(cairo_t* cr, unsigned rgb, double x, double y, double width, double height) {
+    SetColor(cr, rgb);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, int scale) {
+    scale = std::max(scale, 1);
+    const unsigned icon = flags & 0xF0;
+    const bool hasIcon = icon == MB_ICONINFORMATION || icon == MB_ICONERROR;
+
+    // Text laid out in logical pixels: metrics unhinted and glyph positions unrounded, so the
+    // layout is the same at every scale and only the drawing gets finer.
+    std::unique_ptr<PangoContext, Unref> context(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+    pango_cairo_context_set_resolution(context.get(), kDpi);
+    pango_context_set_round_glyph_positions(context.get(), FALSE);
+    std::unique_ptr<cairo_font_options_t, FontOptionsDestroy> options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context.get(), options.get());
+
+    std::unique_ptr<PangoFontDescription, FontDescriptionFree> font(pango_font_description_from_string(kFont));
+    std::unique_ptr<PangoFontDescription, FontDescriptionFree> bold(pango_font_description_copy(font.get()));
+    pango_font_description_set_weight(bold.get(), PANGO_WEIGHT_BOLD);
+
+    Piece body(context.get(), ToUtf8(text), font.get());
+    Piece title(context.get(), ToUtf8(caption), bold.get());
+    Piece ok(context.get(), "OK", font.get());
+    Piece mark(context.get(), icon == MB_ICONERROR ? "\xC3\x97" : "i", bold.get());  // × or i
+
+    const int captionBand = 1 + kCaptionPad + title.height + kCaptionPad;
+    const int textLeft = kMargin + (hasIcon ? kIconSize + kMargin : 0);
+    const int textTop = captionBand + kMargin;
+    const int textHeight = std::max(body.height, hasIcon ? kIconSize : 0);
+    int width = std::max({textLeft + body.width + kMargin, kMargin + title.width + kMargin,
+                          kButtonWidth + 2 * kMargin, kMinWidth});
+    int height = textTop + textHeight + kMargin + kButtonHeight + kMargin;
+    width = std::min(width, kMaxLogicalSize);
+    height = std::min(height, kMaxLogicalSize);
+    const int buttonX = (width - kButtonWidth) / 2;
+    const int buttonY = height - kMargin - kButtonHeight;
+
+    BoxPicture picture;
+    picture.scale = scale;
+    picture.logicalWidth = width;
+    picture.logicalHeight = height;
+    picture.width = width * scale;
+    picture.height = height * scale;
+    picture.okButton = {buttonX * scale, buttonY * scale, kButtonWidth * scale, kButtonHeight * scale};
+    picture.missingGlyphs = body.MissingGlyphs() + title.MissingGlyphs() + mark.MissingGlyphs();
+    picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
+
+    // Cairo's ARGB32 is wl_shm's ARGB8888: premultiplied, one native 32-bit word a pixel.
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, picture.width);
+    std::vector<unsigned char> padded;
+    unsigned char* data = reinterpret_cast<unsigned char*>(picture.pixels.data());
+    if (stride != picture.width * 4) {
+        padded.assign(static_cast<size_t>(stride) * picture.height, 0);
+        data = padded.data();
+    }
+    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, picture.width, picture.height, stride));
+    std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), scale, scale);
+    // The layouts now render for the scaled surface: sharp glyphs at the same logical places.
+    pango_cairo_update_context(cr.get(), context.get());
+    for (const Piece* piece : {&body, &title, &ok, &mark}) pango_layout_context_changed(piece->layout.get());
+
+    // Frame, caption band, body.
+    FillRect(cr.get(), kFrame, 0, 0, width, height);
+    FillRect(cr.get(), kCaptionBand, 1, 1, width - 2, captionBand - 1);
+    FillRect(cr.get(), kBackground, 1, captionBand, width - 2, height - captionBand - 1);
+
+    // Everything else stays inside the frame whatever the text.
+    cairo_rectangle(cr.get(), 1, 1, width - 2, height - 2);
+    cairo_clip(cr.get());
+
+    SetColor(cr.get(), kText);
+    title.Draw(cr.get(), kMargin, 1 + kCaptionPad);
+
+    if (hasIcon) {
+        const double cx = kMargin + kIconSize / 2.0, cy = textTop + kIconSize / 2.0;
+        SetColor(cr.get(), icon == MB_ICONERROR ? kError : kInformation);
+        cairo_arc(cr.get(), cx, cy, kIconSize / 2.0, 0, 2 * G_PI);
+        cairo_fill(cr.get());
+        // The mark centred by its ink, not by its line: an "i" has no descent to balance.
+        SetColor(cr.get(), kWhite);
+        cairo_move_to(cr.get(), cx - mark.inkLeft - mark.inkWidth / 2.0, cy - mark.inkTop - mark.inkHeight / 2.0);
+        pango_cairo_show_layout(cr.get(), mark.layout.get());
+    }
+
+    SetColor(cr.get(), kText);
+    body.Draw(cr.get(), textLeft, textTop);
+
+    FillRect(cr.get(), kFrame, buttonX, buttonY, kButtonWidth, kButtonHeight);
+    FillRect(cr.get(), kButtonFace, buttonX + 1, buttonY + 1, kButtonWidth - 2, kButtonHeight - 2);
+    SetColor(cr.get(), kText);
+    ok.Draw(cr.get(), buttonX + (kButtonWidth - ok.width) / 2.0, buttonY + (kButtonHeight - ok.height) / 2.0);
+
+    cairo_surface_flush(surface.get());
+    if (!padded.empty()) {
+        for (int y = 0; y < picture.height; ++y)
+            std::copy_n(reinterpret_cast<const uint32_t*>(padded.data() + static_cast<size_t>(y) * stride),
+                        picture.width, picture.pixels.begin() + static_cast<size_t>(y) * picture.width);
+    }
+    return picture;
+}
+
+bool KeyClosesBox(std::uint32_t keysym) {
+    return keysym == XKB_KEY_Return || keysym == XKB_KEY_KP_Enter || keysym == XKB_KEY_Escape ||
+           keysym == XKB_KEY_space;
+}
+
+bool OnOkButton(const BoxPicture& box, double surfaceX, double surfaceY) {
+    const double x = surfaceX * box.scale, y = surfaceY * box.scale;
+    const BoxRect& b = box.okButton;
+    return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+}
+
+}  // namespace plat::wayland
