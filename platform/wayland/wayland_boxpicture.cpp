@@ -69,35 +69,55 @@ struct FontOptionsDestroy {
     void operator()(cairo_font_options_t* p) const { cairo_font_options_destroy(p); }
 };
 
-// One piece of text with its size in logical pixels: the union of its ink and its advance, so
-// neither an overhanging glyph nor trailing space is cut.
-struct Piece {
+// One line of text, measured in logical pixels from the start of its baseline. Its extent is the
+// union of its ink and its advance, so neither an overhanging glyph nor trailing space is cut.
+struct Line {
     std::unique_ptr<PangoLayout, Unref> layout;
-    int left = 0, top = 0, width = 0, height = 0;   // from the layout's origin
-    int inkLeft = 0, inkTop = 0, inkWidth = 0, inkHeight = 0;
+    int left = 0, right = 0;  // from the pen's start
+    PangoRectangle ink{};     // from the layout's top-left
 
-    Piece(PangoContext* context, const std::string& utf8, const PangoFontDescription* font)
+    Line(PangoContext* context, const std::string& utf8, const PangoFontDescription* font)
         : layout(pango_layout_new(context)) {
         pango_layout_set_font_description(layout.get(), font);
-        pango_layout_set_spacing(layout.get(), kLineGap * PANGO_SCALE);
+        pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
         pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
-        PangoRectangle ink{}, logical{};
+        PangoRectangle logical{};
         pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
-        inkLeft = ink.x, inkTop = ink.y, inkWidth = ink.width, inkHeight = ink.height;
-        left = std::min(logical.x, ink.width ? ink.x : logical.x);
-        top = std::min(logical.y, ink.height ? ink.y : logical.y);
-        width = std::max(logical.x + logical.width, ink.x + ink.width) - left;
-        height = std::max(logical.y + logical.height, ink.y + ink.height) - top;
+        left = ink.width ? std::min(logical.x, ink.x) : logical.x;
+        right = ink.width ? std::max(logical.x + logical.width, ink.x + ink.width) : logical.x + logical.width;
     }
 
+    int Width() const { return right - left; }
     int MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout.get()); }
 
-    // Draws with the top-left of its box at (x, y).
-    void Draw(cairo_t* cr, double x, double y) const {
-        cairo_move_to(cr, x - left, y - top);
-        pango_cairo_show_layout(cr, layout.get());
+    // Draws with its baseline starting at (x, baseline), as Xft draws a string.
+    void Draw(cairo_t* cr, double x, double baseline) const {
+        cairo_move_to(cr, x, baseline);
+        pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.get(), 0));
     }
 };
+
+// A font's ascent and descent in whole logical pixels, rounded up as Xft's are.
+struct Metrics {
+    int ascent = 0, descent = 0;
+};
+
+Metrics MetricsOf(PangoContext* context, const PangoFontDescription* font) {
+    PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
+    Metrics m{PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics)),
+              PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(metrics))};
+    pango_font_metrics_unref(metrics);
+    return m;
+}
+
+std::vector<std::string> Lines(const std::string& utf8) {
+    std::vector<std::string> lines(1);
+    for (char c : utf8) {
+        if (c == '\n') lines.emplace_back();
+        else lines.back() += c;
+    }
+    return lines;
+}
 
 void SetColor(cairo_t* cr, unsigned rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
@@ -130,16 +150,26 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     std::unique_ptr<PangoFontDescription, FontDescriptionFree> bold(pango_font_description_copy(font.get()));
     pango_font_description_set_weight(bold.get(), PANGO_WEIGHT_BOLD);
 
-    Piece body(context.get(), ToUtf8(text), font.get());
-    Piece title(context.get(), ToUtf8(caption), bold.get());
-    Piece ok(context.get(), "OK", font.get());
-    Piece mark(context.get(), icon == MB_ICONERROR ? "\xC3\x97" : "i", bold.get());  // × or i
+    const Metrics textMetrics = MetricsOf(context.get(), font.get());
+    const Metrics titleMetrics = MetricsOf(context.get(), bold.get());
+    const int lineHeight = textMetrics.ascent + textMetrics.descent + kLineGap;
 
-    const int captionBand = 1 + kCaptionPad + title.height + kCaptionPad;
+    std::vector<Line> body;
+    for (const std::string& line : Lines(ToUtf8(text))) body.emplace_back(context.get(), line, font.get());
+    // The caption is one line: a title bar would not break it either.
+    std::string captionUtf8 = ToUtf8(caption);
+    std::replace(captionUtf8.begin(), captionUtf8.end(), '\n', ' ');
+    const Line title(context.get(), captionUtf8, bold.get());
+    const Line ok(context.get(), "OK", font.get());
+    const Line mark(context.get(), icon == MB_ICONERROR ? "\xC3\x97" : "i", bold.get());  // × or i
+
+    int textWidth = 0;
+    for (const Line& line : body) textWidth = std::max(textWidth, line.Width());
+    const int captionBand = 1 + kCaptionPad + titleMetrics.ascent + titleMetrics.descent + kCaptionPad;
     const int textLeft = kMargin + (hasIcon ? kIconSize + kMargin : 0);
     const int textTop = captionBand + kMargin;
-    const int textHeight = std::max(body.height, hasIcon ? kIconSize : 0);
-    int width = std::max({textLeft + body.width + kMargin, kMargin + title.width + kMargin,
+    const int textHeight = std::max(static_cast<int>(body.size()) * lineHeight, hasIcon ? kIconSize : 0);
+    int width = std::max({textLeft + textWidth + kMargin, kMargin + title.Width() + kMargin,
                           kButtonWidth + 2 * kMargin, kMinWidth});
     int height = textTop + textHeight + kMargin + kButtonHeight + kMargin;
     width = std::min(width, kMaxLogicalSize);
@@ -154,7 +184,8 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     picture.width = width * scale;
     picture.height = height * scale;
     picture.okButton = {buttonX * scale, buttonY * scale, kButtonWidth * scale, kButtonHeight * scale};
-    picture.missingGlyphs = body.MissingGlyphs() + title.MissingGlyphs() + mark.MissingGlyphs();
+    picture.missingGlyphs = title.MissingGlyphs();
+    for (const Line& line : body) picture.missingGlyphs += line.MissingGlyphs();
     picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
 
     // Cairo's ARGB32 is wl_shm's ARGB8888: premultiplied, one native 32-bit word a pixel.
@@ -169,9 +200,11 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
         cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, picture.width, picture.height, stride));
     std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
     cairo_scale(cr.get(), scale, scale);
-    // The layouts now render for the scaled surface: sharp glyphs at the same logical places.
+    // The lines now render for the scaled surface: sharp glyphs, each line still starting at the
+    // same logical place.
     pango_cairo_update_context(cr.get(), context.get());
-    for (const Piece* piece : {&body, &title, &ok, &mark}) pango_layout_context_changed(piece->layout.get());
+    for (const Line& line : body) pango_layout_context_changed(line.layout.get());
+    for (const Line* line : {&title, &ok, &mark}) pango_layout_context_changed(line->layout.get());
 
     // Frame, caption band, body.
     FillRect(cr.get(), kFrame, 0, 0, width, height);
@@ -183,7 +216,7 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     cairo_clip(cr.get());
 
     SetColor(cr.get(), kText);
-    title.Draw(cr.get(), kMargin, 1 + kCaptionPad);
+    title.Draw(cr.get(), kMargin, 1 + kCaptionPad + titleMetrics.ascent);
 
     if (hasIcon) {
         const double cx = kMargin + kIconSize / 2.0, cy = textTop + kIconSize / 2.0;
@@ -192,17 +225,22 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
         cairo_fill(cr.get());
         // The mark centred by its ink, not by its line: an "i" has no descent to balance.
         SetColor(cr.get(), kWhite);
-        cairo_move_to(cr.get(), cx - mark.inkLeft - mark.inkWidth / 2.0, cy - mark.inkTop - mark.inkHeight / 2.0);
+        cairo_move_to(cr.get(), cx - mark.ink.x - mark.ink.width / 2.0, cy - mark.ink.y - mark.ink.height / 2.0);
         pango_cairo_show_layout(cr.get(), mark.layout.get());
     }
 
     SetColor(cr.get(), kText);
-    body.Draw(cr.get(), textLeft, textTop);
+    int baseline = textTop + textMetrics.ascent;
+    for (const Line& line : body) {
+        line.Draw(cr.get(), textLeft, baseline);
+        baseline += lineHeight;
+    }
 
     FillRect(cr.get(), kFrame, buttonX, buttonY, kButtonWidth, kButtonHeight);
     FillRect(cr.get(), kButtonFace, buttonX + 1, buttonY + 1, kButtonWidth - 2, kButtonHeight - 2);
     SetColor(cr.get(), kText);
-    ok.Draw(cr.get(), buttonX + (kButtonWidth - ok.width) / 2.0, buttonY + (kButtonHeight - ok.height) / 2.0);
+    ok.Draw(cr.get(), buttonX + (kButtonWidth - ok.Width()) / 2 - ok.left,
+            buttonY + (kButtonHeight + textMetrics.ascent - textMetrics.descent) / 2);
 
     cairo_surface_flush(surface.get());
     if (!padded.empty()) {
