@@ -23,6 +23,8 @@ const int kLineGap = 2;      // between the text's lines, as the X11 box's line 
 const int kCaptionPad = 8;   // above and below the caption in its band
 // No output is larger; a text beyond it is cut rather than asking for gigabytes of pixels.
 const int kMaxLogicalSize = 4096;
+// No output has a larger buffer scale; past it the picture would exceed cairo's 32767 pixels.
+const int kMaxScale = 4;
 
 // The X11 box's font, at the desktop's usual 96 dots per inch (10 points: 13 1/3 pixels).
 const char kFont[] = "DejaVu Sans, sans 10";
@@ -132,7 +134,7 @@ void FillRect(cairo_t* cr, unsigned rgb, double x, double y, double width, doubl
 }  // namespace
 
 BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, int scale) {
-    scale = std::max(scale, 1);
+    scale = std::clamp(scale, 1, kMaxScale);
     const unsigned icon = flags & 0xF0;
     const bool hasIcon = icon == MB_ICONINFORMATION || icon == MB_ICONERROR;
 

@@ -26,7 +26,9 @@ struct BoxPicture {
 
 // Draws the box for `text` and `caption` (Windows-1250, lines split at "\n") with the MB_* `flags`
 // (MB_ICONINFORMATION or MB_ICONERROR show an icon) at the output's integer buffer `scale`
-// (below 1 counts as 1): the layout is the same at every scale, drawn scale times as large.
+// (kept within 1..4; `scale` in the result says which): the layout is the same at every scale,
+// drawn scale times as large. A text too large for any output (over 4096 logical pixels either
+// way) is cut at that size.
 BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, int scale);
 
 // Whether a key press closes the box (Return, keypad Enter, Escape, space, as on X11).
