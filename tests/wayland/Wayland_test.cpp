@@ -1,0 +1,282 @@
+// The Wayland backend's pieces against a real compositor (sway, headless, started by
+// run_under_sway.sh with HEADLESS-1 at scale 1 and HEADLESS-2 at scale 2 to its right): outputs,
+// full-screen layer surfaces drawn through the backend's GL path and seen by grim, frame slots,
+// and input from wtype and sway's seat commands as window messages.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/wayland/wayland_display.h"
+#include "platform/wayland/wayland_gl.h"
+#include "platform/wayland/wayland_input.h"
+#include "platform/wayland/wayland_window.h"
+#include "support/TempDir.h"
+#include "support/WaitUntil.h"
+
+namespace wl = plat::wayland;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Sent {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+struct Recorder : wl::WindowEvents {
+    std::vector<Sent> messages;
+    RECT geometry{};
+    void Message(UINT msg, WPARAM wParam, LPARAM lParam) override { messages.push_back({msg, wParam, lParam}); }
+    void Geometry(int left, int top, int width, int height) override {
+        geometry = RECT{left, top, left + width, top + height};
+    }
+    int Count(UINT msg, WPARAM wParam) const {
+        int n = 0;
+        for (const auto& m : messages) n += m.msg == msg && m.wParam == wParam;
+        return n;
+    }
+    const Sent* Find(UINT msg) const {
+        for (const auto& m : messages)
+            if (m.msg == msg) return &m;
+        return nullptr;
+    }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+// The middle pixel of what grim sees on `output` (a binary PPM).
+bool GrimCenter(const std::string& output, Rgb& rgb) {
+    const std::string file = "/tmp/lumiko-wayland-test-" + output + ".ppm";
+    if (Shell("grim -t ppm -o " + output + " " + file) != 0) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, max = 0;
+    in >> magic >> width >> height >> max;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0) return false;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    const std::size_t at = (static_cast<std::size_t>(height / 2) * width + width / 2) * 3;
+    rgb = Rgb{pixels[at], pixels[at + 1], pixels[at + 2]};
+    return true;
+}
+
+bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8; }
+
+class WaylandTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("WAYLAND_DISPLAY") || !wl::CompositorWithLayerShell()) return;
+        std::string problem;
+        connection = wl::Connection::Open(problem);
+        ASSERT_TRUE(connection) << problem;
+        gl = wl::Gl::Open(connection->Display(), problem);
+        ASSERT_TRUE(gl) << problem;
+        input = std::make_unique<wl::Input>(*connection);
+        connection->onOutputsChanged = [] {
+            for (wl::Window* w : wl::Window::All()) w->OutputsChanged();
+        };
+        connection->onPaintPending = [] {
+            for (wl::Window* w : wl::Window::All()) w->PaintIfPending();
+        };
+        connection->Roundtrip();
+    }
+    static void TearDownTestSuite() {
+        input.reset();
+        gl.reset();
+        connection.reset();
+    }
+    void SetUp() override {
+        if (!connection) GTEST_SKIP() << "no Wayland compositor with a layer shell (run_under_sway.sh starts one)";
+    }
+
+    // Handles the compositor's events until `done` (10 s at most).
+    static bool PumpUntil(const std::function<bool()>& done) {
+        return testsupport::WaitUntil(
+            [&] {
+                connection->Flush();
+                pollfd fd{connection->Fd(), POLLIN, 0};
+                poll(&fd, 1, 5);
+                connection->HandleEvents();
+                connection->PaintPending();
+                return done();
+            },
+            10000ms);
+    }
+
+    // A full-screen window shown and configured on every output.
+    std::unique_ptr<wl::Window> ShowFullScreen(Recorder& events) {
+        auto window = std::make_unique<wl::Window>(*connection, *gl, *input, events);
+        window->SetFullScreen(true);
+        window->Show();
+        EXPECT_TRUE(PumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > 0; }));
+        return window;
+    }
+
+    // Clears the window's frame to `left` and the part right of `split` (desktop pixels) to
+    // `right`, presents it, and waits for the compositor's frame callback.
+    void DrawSplit(wl::Window& window, Recorder& events, int split, Rgb left, Rgb right) {
+        ASSERT_TRUE(window.BindGl());
+        const RECT client = window.Client();
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(left.r / 255.f, left.g / 255.f, left.b / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(split, 0, client.right - split, client.bottom);
+        glClearColor(right.r / 255.f, right.g / 255.f, right.b / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        const int slots = events.Count(WM_FRAMESLOT, 1);
+        ASSERT_TRUE(window.Present());
+        EXPECT_TRUE(PumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > slots; }));
+    }
+
+    static std::unique_ptr<wl::Connection> connection;
+    static std::unique_ptr<wl::Gl> gl;
+    static std::unique_ptr<wl::Input> input;
+};
+
+std::unique_ptr<wl::Connection> WaylandTest::connection;
+std::unique_ptr<wl::Gl> WaylandTest::gl;
+std::unique_ptr<wl::Input> WaylandTest::input;
+
+TEST(WaylandDesktop, OutputsLaidOutLeftToRightAtTheirPixelSizes) {
+    struct Case {
+        const char* what;
+        std::vector<wl::Output> outputs;
+        std::vector<RECT> expected;
+    };
+    auto out = [](int w, int h, int x, int y, bool ready = true) {
+        wl::Output o;
+        o.pixelWidth = w, o.pixelHeight = h, o.logicalX = x, o.logicalY = y, o.ready = ready;
+        return o;
+    };
+    const std::vector<Case> cases = {
+        {"one", {out(1024, 768, 0, 0)}, {{0, 0, 1024, 768}}},
+        {"in the compositor's order", {out(800, 600, 1024, 0), out(1024, 768, 0, 0)}, {{1024, 0, 1824, 600}, {0, 0, 1024, 768}}},
+        {"above each other: by y", {out(640, 480, 0, 768), out(1024, 768, 0, 0)}, {{1024, 0, 1664, 480}, {0, 0, 1024, 768}}},
+        {"not described yet: left out", {out(1024, 768, 0, 0), out(800, 600, 1024, 0, false)}, {{0, 0, 1024, 768}, {0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<wl::Output> outputs = c.outputs;
+        std::vector<wl::Output*> pointers;
+        for (auto& o : outputs) pointers.push_back(&o);
+        wl::LayOutDesktop(pointers);
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const RECT& r = outputs[i].desktop;
+            EXPECT_TRUE(r.left == c.expected[i].left && r.top == c.expected[i].top && r.right == c.expected[i].right &&
+                        r.bottom == c.expected[i].bottom)
+                << c.what << ", output " << i << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        }
+    }
+}
+
+TEST_F(WaylandTest, OutputsAreDescribedWithNamesModesAndScales) {
+    const auto outputs = connection->Outputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0]->name, "HEADLESS-1");
+    EXPECT_EQ(outputs[1]->name, "HEADLESS-2");
+    EXPECT_EQ(outputs[1]->scale, 2);
+    for (const wl::Output* o : outputs) {
+        EXPECT_GT(o->refreshMilliHz, 0) << o->name;
+        EXPECT_EQ(o->desktop.right - o->desktop.left, o->pixelWidth) << o->name;
+    }
+    EXPECT_EQ(outputs[1]->desktop.left, outputs[0]->desktop.right);
+    EXPECT_EQ(connection->Desktop().right, outputs[1]->desktop.right);
+}
+
+TEST_F(WaylandTest, FullScreenCoversEveryOutputFromOneFramebuffer) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const auto outputs = connection->Outputs();
+    EXPECT_EQ(window->SurfaceCount(), outputs.size());
+    // Paced by the compositor from the first configure on, the first slot open at once.
+    ASSERT_FALSE(events.messages.empty());
+    const RECT desktop = connection->Desktop();
+    EXPECT_EQ(events.geometry.right, desktop.right);
+    EXPECT_EQ(events.geometry.bottom, desktop.bottom);
+    EXPECT_GT(window->RefreshHz(), 0);
+
+    const Rgb magenta{255, 0, 255}, teal{0, 128, 128};
+    DrawSplit(*window, events, outputs[1]->desktop.left, magenta, teal);
+    EXPECT_TRUE(gl->Offscreen());
+    Rgb seen{};
+    ASSERT_TRUE(GrimCenter("HEADLESS-1", seen));
+    EXPECT_TRUE(Near(seen, magenta)) << seen.r << " " << seen.g << " " << seen.b;
+    ASSERT_TRUE(GrimCenter("HEADLESS-2", seen));
+    EXPECT_TRUE(Near(seen, teal)) << seen.r << " " << seen.g << " " << seen.b;
+}
+
+TEST_F(WaylandTest, OutputsComingAndGoingChangeTheSurfacesAndTheDesktop) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    ASSERT_EQ(window->SurfaceCount(), 2u);
+
+    ASSERT_EQ(Shell("swaymsg output HEADLESS-2 disable"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return window->SurfaceCount() == 1 && events.Find(WM_DISPLAYCHANGE); }));
+    const auto outputs = connection->Outputs();
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(events.geometry.right, outputs[0]->pixelWidth);
+    // One output: drawn straight into its surface.
+    const Rgb yellow{255, 255, 0};
+    DrawSplit(*window, events, outputs[0]->pixelWidth, yellow, yellow);
+    EXPECT_FALSE(gl->Offscreen());
+    Rgb seen{};
+    ASSERT_TRUE(GrimCenter("HEADLESS-1", seen));
+    EXPECT_TRUE(Near(seen, yellow)) << seen.r << " " << seen.g << " " << seen.b;
+
+    events.messages.clear();
+    ASSERT_EQ(Shell("swaymsg output HEADLESS-2 enable"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return window->SurfaceCount() == 2 && events.Find(WM_DISPLAYCHANGE); }));
+    EXPECT_EQ(events.geometry.right, connection->Desktop().right);
+}
+
+TEST_F(WaylandTest, KeysAndPointerBecomeWindowMessagesInDesktopPixels) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const Rgb grey{90, 90, 90};
+    DrawSplit(*window, events, 0, grey, grey);  // mapped: input may come
+
+    ASSERT_EQ(Shell("wtype -k Escape"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_KEYUP); }));
+    const Sent* down = events.Find(WM_KEYDOWN);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->wParam, static_cast<WPARAM>(VK_ESCAPE));
+
+    // HEADLESS-2 is at sway's logical x 1024 with scale 2: its logical point (100, 50) is its pixel
+    // (200, 100), right of HEADLESS-1's pixels in the desktop.
+    const auto outputs = connection->Outputs();
+    const int expectedX = static_cast<int>(outputs[1]->desktop.left) + 200, expectedY = 100;
+    events.messages.clear();
+    ASSERT_EQ(Shell("swaymsg seat - cursor set " + std::to_string(outputs[1]->logicalX + 100) + " 50"), 0);
+    ASSERT_EQ(Shell("swaymsg seat - cursor press button1"), 0);
+    ASSERT_EQ(Shell("swaymsg seat - cursor release button1"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_LBUTTONUP); }));
+    const Sent* press = events.Find(WM_LBUTTONDOWN);
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->wParam, static_cast<WPARAM>(MK_LBUTTON));
+    EXPECT_EQ(static_cast<int>(LOWORD(press->lParam)), expectedX);
+    EXPECT_EQ(static_cast<int>(HIWORD(press->lParam)), expectedY);
+
+    // A wheel notch away from the user.
+    events.messages.clear();
+    ASSERT_EQ(Shell("swaymsg seat - cursor press button4"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_MOUSEWHEEL); }));
+    const Sent* wheel = events.Find(WM_MOUSEWHEEL);
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wParam), WHEEL_DELTA);
+}
+
+}  // namespace
