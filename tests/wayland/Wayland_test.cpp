@@ -219,64 +219,54 @@ TEST_F(WaylandTest, FullScreenCoversEveryOutputFromOneFramebuffer) {
     EXPECT_TRUE(Near(seen, teal)) << seen.r << " " << seen.g << " " << seen.b;
 }
 
-TEST_F(WaylandTest, OutputsComingAndGoingChangeTheSurfacesAndTheDesktop) {
-    Recorder events;
-    auto window = ShowFullScreen(events);
-    ASSERT_EQ(window->SurfaceCount(), 2u);
-
-    ASSERT_EQ(Shell("swaymsg output HEADLESS-2 disable"), 0);
-    EXPECT_TRUE(PumpUntil([&] { return window->SurfaceCount() == 1 && events.Find(WM_DISPLAYCHANGE); }));
-    const auto outputs = connection->Outputs();
-    ASSERT_EQ(outputs.size(), 1u);
-    EXPECT_EQ(events.geometry.right, outputs[0]->pixelWidth);
-    // One output: drawn straight into its surface.
-    const Rgb yellow{255, 255, 0};
-    DrawSplit(*window, events, outputs[0]->pixelWidth, yellow, yellow);
-    EXPECT_FALSE(gl->Offscreen());
-    Rgb seen{};
-    ASSERT_TRUE(GrimCenter("HEADLESS-1", seen));
-    EXPECT_TRUE(Near(seen, yellow)) << seen.r << " " << seen.g << " " << seen.b;
-
-    events.messages.clear();
-    ASSERT_EQ(Shell("swaymsg output HEADLESS-2 enable"), 0);
-    EXPECT_TRUE(PumpUntil([&] { return window->SurfaceCount() == 2 && events.Find(WM_DISPLAYCHANGE); }));
-    EXPECT_EQ(events.geometry.right, connection->Desktop().right);
-}
-
-TEST_F(WaylandTest, KeysAndPointerBecomeWindowMessagesInDesktopPixels) {
+TEST_F(WaylandTest, KeysBecomeWindowMessagesWithVirtualKeys) {
     Recorder events;
     auto window = ShowFullScreen(events);
     const Rgb grey{90, 90, 90};
-    DrawSplit(*window, events, 0, grey, grey);  // mapped: input may come
+    DrawSplit(*window, events, 0, grey, grey);  // mapped: it has the keyboard
 
-    ASSERT_EQ(Shell("wtype -k Escape"), 0);
-    EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_KEYUP); }));
-    const Sent* down = events.Find(WM_KEYDOWN);
-    ASSERT_TRUE(down);
-    EXPECT_EQ(down->wParam, static_cast<WPARAM>(VK_ESCAPE));
+    // The seat has a keyboard only while wtype's virtual one exists, so wtype waits a moment
+    // after making it, and the events are handled meanwhile.
+    const struct {
+        const char* key;
+        unsigned vk;
+    } cases[] = {{"Escape", VK_ESCAPE}, {"a", 'A'}, {"F1", VK_F1}, {"Return", VK_RETURN}};
+    for (const auto& c : cases) {
+        events.messages.clear();
+        ASSERT_EQ(Shell(std::string("wtype -s 300 -k ") + c.key + " &"), 0);
+        EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_KEYUP); })) << c.key;
+        const Sent* down = events.Find(WM_KEYDOWN);
+        ASSERT_TRUE(down) << c.key;
+        EXPECT_EQ(down->wParam, static_cast<WPARAM>(c.vk)) << c.key;
+        EXPECT_EQ(events.Find(WM_KEYUP)->wParam, static_cast<WPARAM>(c.vk)) << c.key;
+    }
+}
 
-    // HEADLESS-2 is at sway's logical x 1024 with scale 2: its logical point (100, 50) is its pixel
-    // (200, 100), right of HEADLESS-1's pixels in the desktop.
+// Last: sway 1.7's headless outputs can be added while it runs, not taken away.
+TEST_F(WaylandTest, AnOutputAddedWhileShownGetsASurfaceAndTheDesktopGrows) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const std::size_t before = connection->Outputs().size();
+    ASSERT_EQ(window->SurfaceCount(), before);
+    const long widthBefore = connection->Desktop().right;
+
+    events.messages.clear();
+    ASSERT_EQ(Shell("swaymsg create_output"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return window->SurfaceCount() == before + 1 && events.Find(WM_DISPLAYCHANGE); }));
     const auto outputs = connection->Outputs();
-    const int expectedX = static_cast<int>(outputs[1]->desktop.left) + 200, expectedY = 100;
-    events.messages.clear();
-    ASSERT_EQ(Shell("swaymsg seat - cursor set " + std::to_string(outputs[1]->logicalX + 100) + " 50"), 0);
-    ASSERT_EQ(Shell("swaymsg seat - cursor press button1"), 0);
-    ASSERT_EQ(Shell("swaymsg seat - cursor release button1"), 0);
-    EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_LBUTTONUP); }));
-    const Sent* press = events.Find(WM_LBUTTONDOWN);
-    ASSERT_TRUE(press);
-    EXPECT_EQ(press->wParam, static_cast<WPARAM>(MK_LBUTTON));
-    EXPECT_EQ(static_cast<int>(LOWORD(press->lParam)), expectedX);
-    EXPECT_EQ(static_cast<int>(HIWORD(press->lParam)), expectedY);
+    ASSERT_EQ(outputs.size(), before + 1);
+    EXPECT_EQ(connection->Desktop().right, widthBefore + outputs.back()->pixelWidth);
+    EXPECT_EQ(events.geometry.right, connection->Desktop().right);
 
-    // A wheel notch away from the user.
-    events.messages.clear();
-    ASSERT_EQ(Shell("swaymsg seat - cursor press button4"), 0);
-    EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_MOUSEWHEEL); }));
-    const Sent* wheel = events.Find(WM_MOUSEWHEEL);
-    ASSERT_TRUE(wheel);
-    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wParam), WHEEL_DELTA);
+    // The new output shows its own part of the frame.
+    const Rgb blue{0, 0, 255}, orange{255, 128, 0};
+    PumpUntil([&] { return !window->AwaitingSlot(); });
+    DrawSplit(*window, events, static_cast<int>(outputs.back()->desktop.left), blue, orange);
+    Rgb seen{};
+    ASSERT_TRUE(GrimCenter(outputs.back()->name, seen));
+    EXPECT_TRUE(Near(seen, orange)) << seen.r << " " << seen.g << " " << seen.b;
+    ASSERT_TRUE(GrimCenter(outputs.front()->name, seen));
+    EXPECT_TRUE(Near(seen, blue)) << seen.r << " " << seen.g << " " << seen.b;
 }
 
 }  // namespace

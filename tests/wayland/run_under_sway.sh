@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Wayland tests (the program given, with its arguments) against a headless sway of their
-# own: two outputs, HEADLESS-1 1024x768 at scale 1 and HEADLESS-2 800x600 at scale 2 to its right.
+# own: two outputs, HEADLESS-1 1024x768 at scale 1 and HEADLESS-2 800x600 at scale 2 to its right
+# (and HEADLESS-3, 640x480, right of those when a test adds it).
 # sway refuses root, so it runs as an unprivileged user (made when missing) with a private runtime
 # directory; the tests connect to its socket as they are. Exits 77 (skipped) when sway cannot run.
 set -euo pipefail
@@ -20,6 +21,7 @@ config="$runtime.conf"
 cat >"$config" <<CONF
 output HEADLESS-1 mode 1024x768 position 0 0 scale 1
 output HEADLESS-2 mode 800x600 position 1024 0 scale 2
+output HEADLESS-3 mode 640x480 position 1424 0 scale 1
 CONF
 chmod 644 "$config"
 "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$(getent passwd "$user" | cut -d: -f6)" XDG_RUNTIME_DIR="$runtime" \
