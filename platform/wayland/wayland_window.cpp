@@ -155,6 +155,15 @@ void Window::SetTitle(const std::string& title) {
         if (s->toplevel) xdg_toplevel_set_title(s->toplevel, title_.c_str());
 }
 
+void Window::SetBelowBoxes(bool below) {
+    for (auto& s : surfaces_) {
+        if (!s->layer || zwlr_layer_surface_v1_get_version(s->layer) < ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION)
+            continue;
+        zwlr_layer_surface_v1_set_layer(s->layer, below ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
+        wl_surface_commit(s->surface);
+    }
+}
+
 void Window::SetNormalSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     normalWidth_ = width;

@@ -53,6 +53,10 @@ public:
     // The window's client rectangle in desktop pixels.
     RECT Client() const;
 
+    // While a box of ours is open over it, a full-screen window steps down to the top layer: a
+    // newer overlay surface is not stacked above an older one by every compositor.
+    void SetBelowBoxes(bool below);
+
     // Disabled windows (a box of ours open over them) get no input.
     void SetInputAllowed(bool allowed) { inputAllowed_ = allowed; }
 

@@ -15,7 +15,10 @@
 
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_gl.h"
+#include "platform/Timer.h"
+#include "platform/posix/posix_loop.h"
 #include "platform/wayland/wayland_input.h"
+#include "platform/wayland/wayland_messagebox.h"
 #include "platform/wayland/wayland_window.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
@@ -240,6 +243,40 @@ TEST_F(WaylandTest, KeysBecomeWindowMessagesWithVirtualKeys) {
         EXPECT_EQ(down->wParam, static_cast<WPARAM>(c.vk)) << c.key;
         EXPECT_EQ(events.Find(WM_KEYUP)->wParam, static_cast<WPARAM>(c.vk)) << c.key;
     }
+}
+
+TEST_F(WaylandTest, ABoxShowsCentredOverTheSaverAndEnterClosesIt) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const Rgb black{0, 0, 0};
+    DrawSplit(*window, events, 0, black, black);
+
+    // The box runs its own loop: a timer in it looks at the screen, and once the box shows, types
+    // Enter; a limit ends the loop if the box never closes.
+    plat::posix::SetEventSource(connection.get());
+    const plat::wayland::BoxPicture picture = plat::wayland::PlainBoxPicture();
+    const Rgb panel{0xF0, 0xF0, 0xF0};
+    bool seen = false, timedOut = false;
+    const double limit = plat::posix::NowMs() + 15000;
+    plat::TTimer watch(nullptr);
+    watch.SetInterval(50);
+    watch.OnTimer = [&](plat::TObject*) {
+        if (plat::posix::NowMs() > limit) {
+            timedOut = true;
+            plat::posix::PostQuit();
+            return;
+        }
+        Rgb center{};
+        if (seen || !GrimCenter(connection->Outputs().front()->name, center) || !Near(center, panel)) return;
+        seen = true;
+        Shell("wtype -s 300 -k Return &");
+    };
+    watch.SetEnabled(true);
+    EXPECT_EQ(plat::wayland::ShowBox(*connection, *input, picture, window.get()), IDOK);
+    watch.SetEnabled(false);
+    plat::posix::SetEventSource(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(timedOut);
 }
 
 // Last: sway 1.7's headless outputs can be added while it runs, not taken away.
