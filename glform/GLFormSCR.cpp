@@ -166,6 +166,11 @@ void TGLForm::RenderFrame() {
             Pacer.Drawn(now);
             break;
         case plat::TFramePacer::Decision::Later:
+            // Paced by the compositor: its next frame callback draws it (WM_FRAMESLOT).
+            if (Pacer.WaitsForSlots()) {
+                FrameTimer->SetEnabled(false);
+                break;
+            }
             if (!FrameTimer->Enabled()) {
                 FrameTimer->SetInterval(static_cast<unsigned>(std::max(1.0, std::ceil(Pacer.DueAt() - now))));
                 FrameTimer->SetEnabled(true);
@@ -369,6 +374,16 @@ LRESULT TGLForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         }
+        case WM_FRAMESLOT:
+            // A compositor that asks for frames: from wParam 0 on, frames wait for its callbacks;
+            // each callback (wParam 1) opens a slot for the pending frame.
+            if (wParam == 0) {
+                Pacer.WaitForSlots(true);
+            } else {
+                Pacer.SlotOpened();
+                if (Pacer.Pending()) RenderFrame();
+            }
+            break;
         case WM_KEYDOWN:
             if (wParam == VK_F1)
                 ShowAbout();

@@ -39,6 +39,7 @@ public:
     // each callback opens the next slot.
     void WaitForSlots(bool wait) { waitForSlots_ = wait; }
     void SlotOpened() { slotOpen_ = true; }
+    bool WaitsForSlots() const { return waitForSlots_; }
 
     // A frame is wanted at `nowMs` (a monotonic clock in milliseconds).
     Decision Ask(double nowMs);

@@ -1,0 +1,297 @@
+#include "platform/wayland/wayland_display.h"
+
+#include <poll.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fractional-scale-v1-client-protocol.h"
+#include "platform/ProgramName.h"
+#include "viewporter-client-protocol.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace plat::wayland {
+
+namespace {
+
+// The versions this code speaks; a compositor offering less gets what it offers.
+constexpr std::uint32_t kCompositorVersion = 4;
+constexpr std::uint32_t kLayerShellVersion = 4;
+constexpr std::uint32_t kWmBaseVersion = 2;
+constexpr std::uint32_t kSeatVersion = 5;  // axis_discrete: wheel notches
+constexpr std::uint32_t kOutputVersion = 4;  // the output's name
+
+std::string DisplayName() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name && *name ? name : "wayland-0";
+}
+
+template <class T>
+T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
+        std::uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+void OnPing(void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }
+const xdg_wm_base_listener kWmBaseListener = {OnPing};
+
+// --- wl_output
+struct OutputData {
+    Connection* connection;
+    Output* output;
+};
+
+void OnGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t, std::int32_t,
+                const char*, const char*, std::int32_t) {
+    Output& o = *static_cast<OutputData*>(data)->output;
+    o.logicalX = x;
+    o.logicalY = y;
+}
+void OnMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t refresh) {
+    if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+    Output& o = *static_cast<OutputData*>(data)->output;
+    o.pixelWidth = width;
+    o.pixelHeight = height;
+    o.refreshMilliHz = refresh;
+}
+void OnScale(void* data, wl_output*, std::int32_t factor) { static_cast<OutputData*>(data)->output->scale = factor; }
+void OnName(void* data, wl_output*, const char* name) { static_cast<OutputData*>(data)->output->name = name; }
+void OnDescription(void*, wl_output*, const char*) {}
+
+void OnDone(void* data, wl_output*) {
+    auto* d = static_cast<OutputData*>(data);
+    d->connection->OutputDone(*d->output);
+}
+
+const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale, OnName, OnDescription};
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::Open(std::string& problem) {
+    std::unique_ptr<Connection> c(new Connection);
+    c->display_ = wl_display_connect(nullptr);
+    if (!c->display_) {
+        problem = "cannot connect to the Wayland compositor \"" + DisplayName() + "\" (is WAYLAND_DISPLAY set?)";
+        return nullptr;
+    }
+    static const wl_registry_listener listener = {OnGlobal, OnGlobalRemove};
+    c->registry_ = wl_display_get_registry(c->display_);
+    wl_registry_add_listener(c->registry_, &listener, c.get());
+    // The globals, then the outputs' first descriptions.
+    if (wl_display_roundtrip(c->display_) < 0 || wl_display_roundtrip(c->display_) < 0) {
+        problem = "the Wayland compositor \"" + DisplayName() + "\" closed the connection";
+        return nullptr;
+    }
+    if (!c->compositor_) {
+        problem = "the Wayland compositor \"" + DisplayName() + "\" offers no wl_compositor";
+        return nullptr;
+    }
+    if (!c->layerShell_) {
+        problem = "the Wayland compositor \"" + DisplayName() +
+                  "\" has no layer shell (zwlr_layer_shell_v1), needed to cover the screen";
+        return nullptr;
+    }
+    c->outputsChanged_ = false;  // the first layout is no change
+    return c;
+}
+
+Connection::~Connection() {
+    if (!display_) return;
+    for (auto& output : outputs_) {
+        delete static_cast<OutputData*>(wl_output_get_user_data(output->output));
+        wl_output_destroy(output->output);
+    }
+    if (fractionalScale_) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
+    if (seat_) wl_seat_destroy(seat_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (wmBase_) xdg_wm_base_destroy(wmBase_);
+    if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
+    wl_display_flush(display_);
+    wl_display_disconnect(display_);
+}
+
+void Connection::OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                          std::uint32_t version) {
+    auto* c = static_cast<Connection*>(data);
+    if (!std::strcmp(interface, wl_compositor_interface.name) && !c->compositor_)
+        c->compositor_ = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, kCompositorVersion);
+    else if (!std::strcmp(interface, zwlr_layer_shell_v1_interface.name) && !c->layerShell_)
+        c->layerShell_ =
+            Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, kLayerShellVersion);
+    else if (!std::strcmp(interface, xdg_wm_base_interface.name) && !c->wmBase_) {
+        c->wmBase_ = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, kWmBaseVersion);
+        xdg_wm_base_add_listener(c->wmBase_, &kWmBaseListener, nullptr);
+    } else if (!std::strcmp(interface, wl_shm_interface.name) && !c->shm_)
+        c->shm_ = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+    else if (!std::strcmp(interface, wl_seat_interface.name) && !c->seat_) {
+        c->seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
+        c->seatVersion_ = std::min(version, kSeatVersion);
+    } else if (!std::strcmp(interface, wp_viewporter_interface.name) && !c->viewporter_)
+        c->viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    else if (!std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) && !c->fractionalScale_)
+        c->fractionalScale_ = Bind<wp_fractional_scale_manager_v1>(
+            registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    else if (!std::strcmp(interface, wl_output_interface.name))
+        c->AddOutput(name, version);
+}
+
+void Connection::AddOutput(std::uint32_t name, std::uint32_t version) {
+    auto output = std::make_unique<Output>();
+    output->globalName = name;
+    output->output = Bind<wl_output>(registry_, name, &wl_output_interface, version, kOutputVersion);
+    wl_output_add_listener(output->output, &kOutputListener, new OutputData{this, output.get()});
+    outputs_.push_back(std::move(output));
+}
+
+void Connection::OutputDone(Output& output) {
+    output.ready = true;
+    OutputsChanged();
+}
+
+void Connection::OnGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
+    auto* c = static_cast<Connection*>(data);
+    auto it = std::find_if(c->outputs_.begin(), c->outputs_.end(),
+                           [&](const std::unique_ptr<Output>& o) { return o->globalName == name; });
+    if (it == c->outputs_.end()) return;
+    // Kept until the deferred calls ran: surfaces on it are let go first.
+    Output* gone = it->get();
+    gone->ready = false;
+    c->OutputsChanged();
+    c->Defer([c, gone] {
+        auto at = std::find_if(c->outputs_.begin(), c->outputs_.end(),
+                               [&](const std::unique_ptr<Output>& o) { return o.get() == gone; });
+        if (at == c->outputs_.end()) return;
+        delete static_cast<OutputData*>(wl_output_get_user_data(gone->output));
+        if (wl_output_get_version(gone->output) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+            wl_output_release(gone->output);
+        else
+            wl_output_destroy(gone->output);
+        c->outputs_.erase(at);
+    });
+}
+
+void Connection::OutputsChanged() {
+    if (outputsChanged_) return;
+    outputsChanged_ = true;
+    Defer([this] {
+        outputsChanged_ = false;
+        if (onOutputsChanged) onOutputsChanged();
+    });
+}
+
+std::vector<Output*> Connection::Outputs() const {
+    std::vector<Output*> all;
+    for (const auto& o : outputs_) all.push_back(o.get());
+    LayOutDesktop(all);
+    std::vector<Output*> ready;
+    for (Output* o : all)
+        if (o->desktop.right > o->desktop.left) ready.push_back(o);
+    std::sort(ready.begin(), ready.end(), [](const Output* a, const Output* b) { return a->desktop.left < b->desktop.left; });
+    return ready;
+}
+
+RECT Connection::Desktop() const { return DesktopOf(Outputs()); }
+
+Output* Connection::OutputOf(const wl_output* output) const {
+    for (const auto& o : outputs_)
+        if (o->output == output) return o.get();
+    return nullptr;
+}
+
+void Connection::Defer(std::function<void()> call) { deferred_.push_back(std::move(call)); }
+
+void Connection::RunDeferred() {
+    // Calls may defer more calls; each runs once, in order.
+    for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        auto call = std::move(deferred_[i]);
+        call();
+    }
+    deferred_.clear();
+}
+
+bool Connection::Roundtrip() {
+    if (wl_display_roundtrip(display_) < 0) Lost();
+    RunDeferred();
+    return true;
+}
+
+int Connection::Fd() { return wl_display_get_fd(display_); }
+
+void Connection::HandleEvents() {
+    // Read what arrived (without waiting), then handle everything queued.
+    if (wl_display_prepare_read(display_) == 0) {
+        pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
+        if (poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (wl_display_read_events(display_) < 0) Lost();
+        } else {
+            wl_display_cancel_read(display_);
+        }
+    }
+    if (wl_display_dispatch_pending(display_) < 0) Lost();
+    RunDeferred();
+}
+
+void Connection::PaintPending() {
+    if (onPaintPending) onPaintPending();
+    RunDeferred();
+}
+
+bool Connection::EventsQueued() {
+    if (!deferred_.empty()) return true;
+    if (wl_display_prepare_read(display_) != 0) return true;  // events wait in the queue
+    wl_display_cancel_read(display_);
+    return false;
+}
+
+void Connection::Flush() {
+    while (wl_display_flush(display_) < 0) {
+        if (errno != EAGAIN) Lost();
+        pollfd fd{wl_display_get_fd(display_), POLLOUT, 0};
+        poll(&fd, 1, -1);
+    }
+}
+
+void Connection::Lost() {
+    // The compositor went away (or ended the connection over a protocol error): nothing can be
+    // shown any more, so end quietly, as with a lost X server.
+    const int error = wl_display_get_error(display_);
+    if (error == EPROTO) {
+        const wl_interface* interface = nullptr;
+        std::uint32_t id = 0;
+        const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+        std::fprintf(stderr, "%s: the Wayland compositor ended the connection: protocol error %u on %s@%u\n",
+                     ProgramInstanceName().c_str(), code, interface ? interface->name : "?", id);
+    } else {
+        std::fprintf(stderr, "%s: lost the connection to the Wayland compositor\n", ProgramInstanceName().c_str());
+    }
+    std::fflush(stderr);
+    _exit(0);
+}
+
+bool CompositorWithLayerShell() {
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) return false;
+    bool found = false;
+    static const wl_registry_listener listener = {
+        [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+            if (!std::strcmp(interface, zwlr_layer_shell_v1_interface.name)) *static_cast<bool*>(data) = true;
+        },
+        [](void*, wl_registry*, std::uint32_t) {}};
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &found);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return answered && found;
+}
+
+}  // namespace plat::wayland

@@ -1,0 +1,100 @@
+// The connection to the Wayland compositor: the globals the backend binds, the outputs as they come
+// and go, and the connection as the shared POSIX loop's event source. Events are read with
+// prepare_read/read_events so the loop's poll() is the only place that waits.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/posix/posix_loop.h"
+#include "platform/wayland/wayland_outputs.h"
+
+struct wl_display;
+struct wl_registry;
+struct wl_compositor;
+struct wl_shm;
+struct wl_seat;
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+struct wp_viewporter;
+struct wp_fractional_scale_manager_v1;
+
+namespace plat::wayland {
+
+class Connection final : public posix::EventSource {
+public:
+    // Connects to the compositor WAYLAND_DISPLAY names (or the default one) and binds its globals.
+    // Null with `problem` set (one line) when there is none, or it has no layer shell.
+    static std::unique_ptr<Connection> Open(std::string& problem);
+    ~Connection() override;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    wl_display* Display() const { return display_; }
+    wl_compositor* Compositor() const { return compositor_; }
+    zwlr_layer_shell_v1* LayerShell() const { return layerShell_; }
+    xdg_wm_base* WmBase() const { return wmBase_; }
+    wl_shm* Shm() const { return shm_; }
+    wl_seat* Seat() const { return seat_; }
+    unsigned SeatVersion() const { return seatVersion_; }
+    wp_viewporter* Viewporter() const { return viewporter_; }
+    wp_fractional_scale_manager_v1* FractionalScale() const { return fractionalScale_; }
+
+    // The ready outputs, laid out as the desktop (wayland_outputs.h), left to right.
+    std::vector<Output*> Outputs() const;
+    RECT Desktop() const;
+    // The output whose wl_output this is; null for one not (or no longer) known.
+    Output* OutputOf(const wl_output* output) const;
+
+    // Called (after the events that caused it are all handled) when outputs came, went or changed.
+    std::function<void()> onOutputsChanged;
+    // Runs `call` once the events being handled now are all handled: listeners report through it,
+    // so a window procedure never runs inside libwayland's dispatch.
+    void Defer(std::function<void()> call);
+    // Paints what is pending (the loop's merged paints).
+    std::function<void()> onPaintPending;
+
+    // An output's description is complete (its `done`).
+    void OutputDone(Output& output);
+    // A round trip: everything sent is handled by the compositor, and its answers here.
+    bool Roundtrip();
+
+    // posix::EventSource
+    int Fd() override;
+    void HandleEvents() override;
+    void PaintPending() override;
+    bool EventsQueued() override;
+    void Flush() override;
+
+private:
+    Connection() = default;
+    static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                         std::uint32_t version);
+    static void OnGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
+    void AddOutput(std::uint32_t name, std::uint32_t version);
+    void RunDeferred();
+    void OutputsChanged();
+    [[noreturn]] void Lost();
+
+    wl_display* display_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
+    xdg_wm_base* wmBase_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    unsigned seatVersion_ = 0;
+    wp_viewporter* viewporter_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs_;
+    std::vector<std::function<void()>> deferred_;
+    bool outputsChanged_ = false;
+};
+
+// Whether a compositor with a layer shell answers at WAYLAND_DISPLAY (or the default socket):
+// connects, asks once and disconnects.
+bool CompositorWithLayerShell();
+
+}  // namespace plat::wayland

@@ -1,0 +1,234 @@
+#include "platform/wayland/wayland_gl.h"
+
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <wayland-egl.h>
+
+namespace plat::wayland {
+
+namespace {
+
+// The framebuffer-object calls are OpenGL 3.0's: asked from EGL, as libGL need not export them.
+struct FboCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+};
+
+FboCalls& Fbo() {
+    static FboCalls calls;
+    return calls;
+}
+
+template <class T>
+void Load(T& call, const char* name) {
+    call = reinterpret_cast<T>(eglGetProcAddress(name));
+}
+
+bool LoadFboCalls() {
+    FboCalls& f = Fbo();
+    Load(f.genFramebuffers, "glGenFramebuffers");
+    Load(f.deleteFramebuffers, "glDeleteFramebuffers");
+    Load(f.bindFramebuffer, "glBindFramebuffer");
+    Load(f.framebufferRenderbuffer, "glFramebufferRenderbuffer");
+    Load(f.checkFramebufferStatus, "glCheckFramebufferStatus");
+    Load(f.genRenderbuffers, "glGenRenderbuffers");
+    Load(f.deleteRenderbuffers, "glDeleteRenderbuffers");
+    Load(f.bindRenderbuffer, "glBindRenderbuffer");
+    Load(f.renderbufferStorage, "glRenderbufferStorage");
+    Load(f.blitFramebuffer, "glBlitFramebuffer");
+    return f.genFramebuffers && f.deleteFramebuffers && f.bindFramebuffer && f.framebufferRenderbuffer &&
+           f.checkFramebufferStatus && f.genRenderbuffers && f.deleteRenderbuffers && f.bindRenderbuffer &&
+           f.renderbufferStorage && f.blitFramebuffer;
+}
+
+}  // namespace
+
+bool DirectPath(const std::vector<GlPart>& parts, int width, int height) {
+    if (parts.size() != 1) return false;
+    const GlPart& p = parts.front();
+    return p.target->surface != EGL_NO_SURFACE && p.source.left == 0 && p.source.top == 0 &&
+           p.source.right == width && p.source.bottom == height && p.target->width == width &&
+           p.target->height == height;
+}
+
+std::unique_ptr<Gl> Gl::Open(wl_display* display, std::string& problem) {
+    std::unique_ptr<Gl> gl(new Gl);
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    gl->display_ = getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, display, nullptr)
+                                      : eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(display));
+    EGLint major = 0, minor = 0;
+    if (gl->display_ == EGL_NO_DISPLAY || !eglInitialize(gl->display_, &major, &minor)) {
+        problem = "no EGL for the Wayland compositor";
+        gl->display_ = EGL_NO_DISPLAY;
+        return nullptr;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        problem = "EGL offers no desktop OpenGL on this Wayland compositor";
+        return nullptr;
+    }
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16,
+                                 EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(gl->display_, attributes, &gl->config_, 1, &count) || count < 1) {
+        problem = "EGL has no desktop OpenGL configuration for Wayland windows";
+        return nullptr;
+    }
+    // A compatibility context: the program draws with fixed-function OpenGL.
+    gl->context_ = eglCreateContext(gl->display_, gl->config_, EGL_NO_CONTEXT, nullptr);
+    if (gl->context_ == EGL_NO_CONTEXT) {
+        problem = "EGL cannot create a desktop OpenGL context";
+        return nullptr;
+    }
+    if (!eglMakeCurrent(gl->display_, EGL_NO_SURFACE, EGL_NO_SURFACE, gl->context_) || !LoadFboCalls()) {
+        problem = "the desktop OpenGL context has no framebuffer objects";
+        return nullptr;
+    }
+    eglMakeCurrent(gl->display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    return gl;
+}
+
+Gl::~Gl() {
+    if (display_ == EGL_NO_DISPLAY) return;
+    if (context_ != EGL_NO_CONTEXT) {
+        if (fbo_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+            Fbo().deleteFramebuffers(1, &fbo_);
+            Fbo().deleteRenderbuffers(1, &color_);
+            Fbo().deleteRenderbuffers(1, &depth_);
+        }
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+    }
+    eglTerminate(display_);
+}
+
+bool Gl::CreateTarget(GlTarget& target, wl_surface* surface, int width, int height) {
+    target.width = width > 0 ? width : 1;
+    target.height = height > 0 ? height : 1;
+    target.window = wl_egl_window_create(surface, target.width, target.height);
+    if (!target.window) return false;
+    target.surface = eglCreateWindowSurface(display_, config_, reinterpret_cast<EGLNativeWindowType>(target.window),
+                                            nullptr);
+    if (target.surface == EGL_NO_SURFACE) {
+        wl_egl_window_destroy(target.window);
+        target.window = nullptr;
+        return false;
+    }
+    target.intervalSet = false;
+    return true;
+}
+
+void Gl::ResizeTarget(GlTarget& target, int width, int height) {
+    if (!target.window || width <= 0 || height <= 0) return;
+    if (width == target.width && height == target.height) return;
+    target.width = width;
+    target.height = height;
+    wl_egl_window_resize(target.window, width, height, 0, 0);
+}
+
+void Gl::DestroyTarget(GlTarget& target) {
+    if (target.surface != EGL_NO_SURFACE) {
+        if (eglGetCurrentSurface(EGL_DRAW) == target.surface)
+            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+        eglDestroySurface(display_, target.surface);
+    }
+    if (target.window) wl_egl_window_destroy(target.window);
+    target = GlTarget{};
+}
+
+bool Gl::MakeCurrentOn(GlTarget* target) {
+    EGLSurface surface = target ? target->surface : EGL_NO_SURFACE;
+    if (eglGetCurrentContext() != context_ || eglGetCurrentSurface(EGL_DRAW) != surface) {
+        if (!eglMakeCurrent(display_, surface, surface, context_)) return false;
+    }
+    // We pace frames with the compositor's frame callbacks ourselves: swaps never wait.
+    if (target && !target->intervalSet) {
+        eglSwapInterval(display_, 0);
+        target->intervalSet = true;
+    }
+    return true;
+}
+
+bool Gl::EnsureFbo(int width, int height) {
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    FboCalls& f = Fbo();
+    if (!fbo_) {
+        f.genFramebuffers(1, &fbo_);
+        f.genRenderbuffers(1, &color_);
+        f.genRenderbuffers(1, &depth_);
+    }
+    f.bindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (width != fboWidth_ || height != fboHeight_) {
+        f.bindRenderbuffer(GL_RENDERBUFFER, color_);
+        f.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        f.bindRenderbuffer(GL_RENDERBUFFER, depth_);
+        f.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        f.bindRenderbuffer(GL_RENDERBUFFER, 0);
+        f.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        f.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        fboWidth_ = width;
+        fboHeight_ = height;
+    }
+    return f.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool Gl::Bind(const std::vector<GlPart>& parts, int width, int height) {
+    if (DirectPath(parts, width, height)) {
+        if (!MakeCurrentOn(parts.front().target)) return false;
+        Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+        offscreen_ = false;
+        return true;
+    }
+    // Current on a surface of the window when it has one (the blits go there anyway), else on none.
+    GlTarget* first = nullptr;
+    for (const GlPart& p : parts)
+        if (p.target->surface != EGL_NO_SURFACE) {
+            first = p.target;
+            break;
+        }
+    if (!MakeCurrentOn(first)) return false;
+    offscreen_ = true;
+    return EnsureFbo(width, height);
+}
+
+bool Gl::Present(const std::vector<GlPart>& parts, int width, int height) {
+    if (eglGetCurrentContext() != context_) return false;
+    bool ok = true;
+    if (!offscreen_) {
+        if (!parts.empty()) {
+            if (parts.front().beforeSwap) parts.front().beforeSwap();
+            ok = eglSwapBuffers(display_, parts.front().target->surface);
+        }
+    } else {
+        FboCalls& f = Fbo();
+        for (const GlPart& p : parts) {
+            if (p.target->surface == EGL_NO_SURFACE || !MakeCurrentOn(p.target)) continue;
+            f.bindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+            f.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            // GL counts rows from the bottom: the part's top edge is frame height - top.
+            f.blitFramebuffer(p.source.left, fboHeight_ - p.source.bottom, p.source.right, fboHeight_ - p.source.top,
+                              0, 0, p.target->width, p.target->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (p.beforeSwap) p.beforeSwap();
+            ok = eglSwapBuffers(display_, p.target->surface) && ok;
+        }
+    }
+    return Bind(parts, width, height) && ok;
+}
+
+void Gl::Unbind() {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    offscreen_ = false;
+}
+
+}  // namespace plat::wayland

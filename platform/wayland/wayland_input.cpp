@@ -1,0 +1,266 @@
+#include "platform/wayland/wayland_input.h"
+
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cmath>
+
+#include "platform/posix/posix_keys.h"
+#include "platform/wayland/wayland_display.h"
+
+namespace plat::wayland {
+
+InputTarget* TargetOf(wl_surface* surface) {
+    return surface ? static_cast<InputTarget*>(wl_surface_get_user_data(surface)) : nullptr;
+}
+
+void SetTarget(wl_surface* surface, InputTarget* target) { wl_surface_set_user_data(surface, target); }
+
+namespace {
+
+constexpr int kCursorSize = 24;
+constexpr double kAxisUnitsPerNotch = 10;  // what compositors send for one wheel notch
+
+// Client coordinates packed as the system packs them: 16 bits each.
+LPARAM PackPoint(Point p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
+}  // namespace
+
+struct Input::State {
+    Connection& connection;
+    wl_keyboard* keyboard = nullptr;
+    wl_pointer* pointer = nullptr;
+    xkb_context* xkb = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* xkbState = nullptr;
+    InputTarget* keyboardFocus = nullptr;
+    InputTarget* pointerFocus = nullptr;
+    Output* pointerOutput = nullptr;
+    std::uint32_t enterSerial = 0;
+    Point lastPoint{};
+    unsigned buttons = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON held
+    int discrete = 0;      // wheel notches told ahead of the axis event
+    int cursorCount = 0;
+    wl_cursor_theme* theme = nullptr;
+    wl_surface* cursorSurface = nullptr;
+
+    explicit State(Connection& c) : connection(c) {}
+
+    bool Active(const char* modifier) const {
+        return xkbState && xkb_state_mod_name_is_active(xkbState, modifier, XKB_STATE_MODS_EFFECTIVE) > 0;
+    }
+    WPARAM KeyState() const {
+        WPARAM flags = buttons;
+        if (Active(XKB_MOD_NAME_SHIFT)) flags |= MK_SHIFT;
+        if (Active(XKB_MOD_NAME_CTRL)) flags |= MK_CONTROL;
+        return flags;
+    }
+    void ApplyCursor() {
+        if (!pointer || !pointerFocus) return;
+        if (cursorCount < 0) {
+            wl_pointer_set_cursor(pointer, enterSerial, nullptr, 0, 0);
+            return;
+        }
+        if (!theme) theme = wl_cursor_theme_load(nullptr, kCursorSize, connection.Shm());
+        wl_cursor* cursor = theme ? wl_cursor_theme_get_cursor(theme, "left_ptr") : nullptr;
+        if (!cursor || cursor->image_count == 0) return;
+        wl_cursor_image* image = cursor->images[0];
+        if (!cursorSurface) cursorSurface = wl_compositor_create_surface(connection.Compositor());
+        wl_surface_attach(cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
+        wl_surface_damage(cursorSurface, 0, 0, static_cast<int>(image->width), static_cast<int>(image->height));
+        wl_surface_commit(cursorSurface);
+        wl_pointer_set_cursor(pointer, enterSerial, cursorSurface, static_cast<int>(image->hotspot_x),
+                              static_cast<int>(image->hotspot_y));
+    }
+    // Messages reach the window procedure after libwayland's dispatch (Connection::Defer), and not
+    // at all once the window is gone.
+    void Send(InputTarget* target, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (!target || !target->InputAllowed()) return;
+        connection.Defer([this, target, msg, wParam, lParam] {
+            if (target == keyboardFocus || target == pointerFocus) target->Input(msg, wParam, lParam);
+        });
+    }
+};
+
+namespace {
+
+using S = Input::State;
+
+// --- keyboard
+void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+    S& s = *static_cast<S*>(data);
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+        close(fd);
+        return;
+    }
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (text == MAP_FAILED) return;
+    xkb_keymap* keymap = xkb_keymap_new_from_string(s.xkb, static_cast<const char*>(text), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(text, size);
+    if (!keymap) return;
+    xkb_state_unref(s.xkbState);
+    xkb_keymap_unref(s.keymap);
+    s.keymap = keymap;
+    s.xkbState = xkb_state_new(keymap);
+}
+void OnKeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
+    static_cast<S*>(data)->keyboardFocus = TargetOf(surface);
+}
+void OnKeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+    static_cast<S*>(data)->keyboardFocus = nullptr;
+}
+void OnKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+    S& s = *static_cast<S*>(data);
+    if (!s.keymap) return;
+    const bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+    const xkb_keycode_t keycode = key + 8;  // evdev codes to xkb's, as X11's are
+    // The key's own symbol (first group, first level), as X11's backend reads it: Shift+A is 'A'.
+    const xkb_keysym_t* syms = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(s.keymap, keycode, 0, 0, &syms);
+    const unsigned vk = posix::VirtualKeyOfKeysym(count > 0 ? syms[0] : XKB_KEY_NoSymbol);
+    // Alt, Alt combinations and F10 are system keys, as on Windows.
+    const bool system = s.Active(XKB_MOD_NAME_ALT) || vk == VK_MENU || vk == VK_F10;
+    LPARAM lParam = 1 | (static_cast<LPARAM>(key & 0xFF) << 16);
+    if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
+    const UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    s.Send(s.keyboardFocus, msg, vk, lParam);
+}
+void OnModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                 std::uint32_t locked, std::uint32_t group) {
+    S& s = *static_cast<S*>(data);
+    if (s.xkbState) xkb_state_update_mask(s.xkbState, depressed, latched, locked, 0, 0, group);
+}
+void OnRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave, OnKey, OnModifiers,
+                                                OnRepeatInfo};
+
+// --- pointer
+void OnPointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+    S& s = *static_cast<S*>(data);
+    s.pointerFocus = TargetOf(surface);
+    s.enterSerial = serial;
+    if (!s.pointerFocus) return;
+    s.pointerOutput = s.pointerFocus->OnOutput();
+    s.lastPoint = s.pointerFocus->ClientPoint(wl_fixed_to_double(x), wl_fixed_to_double(y));
+    s.ApplyCursor();
+}
+void OnPointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) { static_cast<S*>(data)->pointerFocus = nullptr; }
+void OnMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    S& s = *static_cast<S*>(data);
+    if (!s.pointerFocus) return;
+    s.lastPoint = s.pointerFocus->ClientPoint(wl_fixed_to_double(x), wl_fixed_to_double(y));
+    s.Send(s.pointerFocus, WM_MOUSEMOVE, s.KeyState(), PackPoint(s.lastPoint));
+}
+void OnButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button, std::uint32_t state) {
+    S& s = *static_cast<S*>(data);
+    if (!s.pointerFocus) return;
+    unsigned mask = 0;
+    UINT downMsg = 0;
+    unsigned number = 0;  // X's numbering, for double-clicks: the same button twice
+    switch (button) {
+        case BTN_LEFT: mask = MK_LBUTTON, downMsg = WM_LBUTTONDOWN, number = 1; break;
+        case BTN_MIDDLE: mask = MK_MBUTTON, downMsg = WM_MBUTTONDOWN, number = 2; break;
+        case BTN_RIGHT: mask = MK_RBUTTON, downMsg = WM_RBUTTONDOWN, number = 3; break;
+        default: return;
+    }
+    const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    s.buttons = down ? (s.buttons | mask) : (s.buttons & ~mask);
+    const LPARAM point = PackPoint(s.lastPoint);
+    if (!down) {
+        s.Send(s.pointerFocus, downMsg + 1, s.KeyState(), point);  // the ...UP message follows its ...DOWN
+        return;
+    }
+    const bool isDouble = s.pointerFocus->DoubleClicks().Press(number, time, s.lastPoint.x, s.lastPoint.y);
+    s.Send(s.pointerFocus, isDouble ? downMsg + 2 : downMsg, s.KeyState(), point);  // ...DBLCLK is ...DOWN + 2
+}
+void Wheel(S& s, int delta) {
+    if (delta == 0 || !s.pointerFocus) return;
+    s.Send(s.pointerFocus, WM_MOUSEWHEEL, MAKEWPARAM(s.KeyState(), static_cast<WORD>(static_cast<short>(delta))),
+           PackPoint(s.lastPoint));
+}
+void OnAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
+    S& s = *static_cast<S*>(data);
+    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
+    // Wayland scrolls down with positive values; Windows' wheel turns away from the user with them.
+    if (s.discrete != 0) {
+        Wheel(s, -s.discrete * WHEEL_DELTA);
+        s.discrete = 0;
+        return;
+    }
+    Wheel(s, static_cast<int>(std::lround(-wl_fixed_to_double(value) / kAxisUnitsPerNotch * WHEEL_DELTA)));
+}
+void OnFrame(void* data, wl_pointer*) { static_cast<S*>(data)->discrete = 0; }
+void OnAxisSource(void*, wl_pointer*, std::uint32_t) {}
+void OnAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+void OnAxisDiscrete(void* data, wl_pointer*, std::uint32_t axis, std::int32_t discrete) {
+    if (axis == WL_POINTER_AXIS_VERTICAL_SCROLL) static_cast<S*>(data)->discrete = discrete;
+}
+void OnAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+const wl_pointer_listener kPointerListener = {OnPointerEnter, OnPointerLeave, OnMotion,     OnButton,
+                                              OnAxis,         OnFrame,        OnAxisSource, OnAxisStop,
+                                              OnAxisDiscrete, OnAxisValue120};
+
+// --- seat
+void OnCapabilities(void* data, wl_seat* seat, std::uint32_t caps) {
+    S& s = *static_cast<S*>(data);
+    if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !s.keyboard) {
+        s.keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(s.keyboard, &kKeyboardListener, &s);
+    } else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD) && s.keyboard) {
+        wl_keyboard_destroy(s.keyboard);
+        s.keyboard = nullptr;
+        s.keyboardFocus = nullptr;
+    }
+    if ((caps & WL_SEAT_CAPABILITY_POINTER) && !s.pointer) {
+        s.pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(s.pointer, &kPointerListener, &s);
+    } else if (!(caps & WL_SEAT_CAPABILITY_POINTER) && s.pointer) {
+        wl_pointer_destroy(s.pointer);
+        s.pointer = nullptr;
+        s.pointerFocus = nullptr;
+    }
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
+
+}  // namespace
+
+Input::Input(Connection& connection) : state_(std::make_unique<State>(connection)) {
+    state_->xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (connection.Seat()) wl_seat_add_listener(connection.Seat(), &kSeatListener, state_.get());
+}
+
+Input::~Input() {
+    State& s = *state_;
+    if (s.keyboard) wl_keyboard_destroy(s.keyboard);
+    if (s.pointer) wl_pointer_destroy(s.pointer);
+    if (s.cursorSurface) wl_surface_destroy(s.cursorSurface);
+    if (s.theme) wl_cursor_theme_destroy(s.theme);
+    xkb_state_unref(s.xkbState);
+    xkb_keymap_unref(s.keymap);
+    xkb_context_unref(s.xkb);
+}
+
+int Input::ShowCursor(bool show) {
+    state_->cursorCount += show ? 1 : -1;
+    state_->ApplyCursor();
+    return state_->cursorCount;
+}
+
+Output* Input::PointerOutput() const { return state_->pointerOutput; }
+
+void Input::Forget(InputTarget* target) {
+    if (state_->keyboardFocus == target) state_->keyboardFocus = nullptr;
+    if (state_->pointerFocus == target) {
+        state_->pointerFocus = nullptr;
+        state_->pointerOutput = nullptr;
+    }
+}
+
+}  // namespace plat::wayland

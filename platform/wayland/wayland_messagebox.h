@@ -1,0 +1,20 @@
+// A message box on Wayland: its picture (wayland_boxpicture: pango and cairo) in a wl_shm buffer on an overlay
+// layer surface of its own, anchored to nothing (so centred) on the output that has the pointer,
+// or the first; it takes the keyboard while open. Enter, Escape or a click on its OK button close
+// it. Shown in a nested loop of the shared POSIX loop; the connection must be its event source.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+namespace plat::wayland {
+
+class Connection;
+class Input;
+
+// Shows a box with `text` and `caption` (the program's Windows-1250 texts) until the user closes it
+// (or a quit message comes); IDOK. It is drawn at the scale of the output it shows on.
+// `owner`, when given, is stepped below the box's layer while it is open (Window::SetBelowBoxes).
+int ShowBox(Connection& connection, Input& input, const AnsiString& text, const AnsiString& caption, unsigned flags,
+            class Window* owner = nullptr);
+
+}  // namespace plat::wayland

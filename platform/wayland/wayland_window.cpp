@@ -1,0 +1,384 @@
+#include "platform/wayland/wayland_window.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+
+#include "platform/ProgramName.h"
+#include "platform/wayland/wayland_display.h"
+#include "viewporter-client-protocol.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace plat::wayland {
+
+namespace {
+Window* currentGl = nullptr;  // the window the context is bound to
+}
+
+struct Window::Surface final : InputTarget {
+    Window* window = nullptr;
+    Output* output = nullptr;  // a layer surface's output
+    wl_surface* surface = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;
+    xdg_surface* xdg = nullptr;
+    xdg_toplevel* toplevel = nullptr;
+    wp_viewport* viewport = nullptr;
+    wl_callback* frame = nullptr;
+    bool configured = false;
+    int logicalWidth = 0, logicalHeight = 0;
+    int pendingWidth = 0, pendingHeight = 0;  // a toplevel's size until its xdg_surface configure
+    RECT part{};  // the desktop pixels it shows
+    GlTarget target;
+
+    void Input(UINT msg, WPARAM wParam, LPARAM lParam) override { window->events_.Message(msg, wParam, lParam); }
+    Point ClientPoint(double x, double y) const override {
+        const double sx = logicalWidth > 0 ? static_cast<double>(part.right - part.left) / logicalWidth : 1;
+        const double sy = logicalHeight > 0 ? static_cast<double>(part.bottom - part.top) / logicalHeight : 1;
+        const RECT client = window->Client();
+        return Point{static_cast<int>(x * sx + part.left - client.left), static_cast<int>(y * sy + part.top - client.top)};
+    }
+    posix::DoubleClick& DoubleClicks() override { return window->doubleClick_; }
+    bool InputAllowed() const override { return window->inputAllowed_; }
+    Output* OnOutput() const override { return output; }
+};
+
+namespace {
+
+using Surface = Window::Surface;
+
+void OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t width,
+                      std::uint32_t height);
+void OnLayerClosed(void* data, zwlr_layer_surface_v1*);
+const zwlr_layer_surface_v1_listener kLayerListener = {OnLayerConfigure, OnLayerClosed};
+
+void OnXdgConfigure(void* data, xdg_surface* xdg, std::uint32_t serial);
+const xdg_surface_listener kXdgListener = {OnXdgConfigure};
+void OnToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*) {
+    auto* s = static_cast<Surface*>(data);
+    s->pendingWidth = width;
+    s->pendingHeight = height;
+}
+void OnToplevelClose(void* data, xdg_toplevel*);
+void OnConfigureBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+void OnWmCapabilities(void*, xdg_toplevel*, wl_array*) {}
+const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, OnConfigureBounds,
+                                                 OnWmCapabilities};
+
+void OnFrameDone(void* data, wl_callback* callback, std::uint32_t);
+const wl_callback_listener kFrameListener = {OnFrameDone};
+
+}  // namespace
+
+// Listener bodies need the window's private parts.
+struct WindowListeners {
+    static void LayerConfigure(Surface& s, std::uint32_t serial, int width, int height) {
+        zwlr_layer_surface_v1_ack_configure(s.layer, serial);
+        s.window->Configured(s, width, height, serial);
+    }
+    static void XdgConfigure(Surface& s, std::uint32_t serial) {
+        xdg_surface_ack_configure(s.xdg, serial);
+        const int width = s.pendingWidth > 0 ? s.pendingWidth : s.window->normalWidth_;
+        const int height = s.pendingHeight > 0 ? s.pendingHeight : s.window->normalHeight_;
+        if (s.pendingWidth > 0 && s.pendingHeight > 0) {
+            s.window->normalWidth_ = width;
+            s.window->normalHeight_ = height;
+        }
+        s.window->Configured(s, width, height, serial);
+    }
+    static void Closed(Surface& s) {
+        // The compositor took the surface away (its output went): let it go, and lay out again.
+        Window* w = s.window;
+        Surface* gone = &s;
+        w->connection_.Defer([w, gone] {
+            if (std::find(Window::All().begin(), Window::All().end(), w) == Window::All().end()) return;
+            for (auto& owned : w->surfaces_)
+                if (owned.get() == gone) {
+                    w->DestroySurface(*owned);
+                    w->surfaces_.erase(std::find(w->surfaces_.begin(), w->surfaces_.end(), owned));
+                    break;
+                }
+        });
+    }
+    static void Close(Surface& s) {
+        Window* w = s.window;
+        w->connection_.Defer([w] {
+            if (std::find(Window::All().begin(), Window::All().end(), w) != Window::All().end())
+                w->events_.Message(WM_CLOSE, 0, 0);
+        });
+    }
+    static void FrameDone(Surface& s) { s.window->FrameDone(s); }
+};
+
+namespace {
+void OnLayerConfigure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t width,
+                      std::uint32_t height) {
+    WindowListeners::LayerConfigure(*static_cast<Surface*>(data), serial, static_cast<int>(width),
+                                    static_cast<int>(height));
+}
+void OnLayerClosed(void* data, zwlr_layer_surface_v1*) { WindowListeners::Closed(*static_cast<Surface*>(data)); }
+void OnXdgConfigure(void* data, xdg_surface*, std::uint32_t serial) {
+    WindowListeners::XdgConfigure(*static_cast<Surface*>(data), serial);
+}
+void OnToplevelClose(void* data, xdg_toplevel*) { WindowListeners::Close(*static_cast<Surface*>(data)); }
+void OnFrameDone(void* data, wl_callback*, std::uint32_t) { WindowListeners::FrameDone(*static_cast<Surface*>(data)); }
+}  // namespace
+
+std::vector<Window*>& Window::All() {
+    static std::vector<Window*> all;
+    return all;
+}
+
+Window::Window(Connection& connection, Gl& gl, Input& input, WindowEvents& events)
+    : connection_(connection), gl_(gl), input_(input), events_(events) {
+    All().push_back(this);
+}
+
+Window::~Window() {
+    All().erase(std::remove(All().begin(), All().end(), this), All().end());
+    if (currentGl == this) {
+        gl_.Unbind();
+        currentGl = nullptr;
+    }
+    for (auto& s : surfaces_) DestroySurface(*s);
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_) return;
+    fullScreen_ = fullScreen;
+    Sync();
+}
+
+void Window::SetTitle(const std::string& title) {
+    title_ = title;
+    for (auto& s : surfaces_)
+        if (s->toplevel) xdg_toplevel_set_title(s->toplevel, title_.c_str());
+}
+
+void Window::SetBelowBoxes(bool below) {
+    for (auto& s : surfaces_) {
+        if (!s->layer || zwlr_layer_surface_v1_get_version(s->layer) < ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION)
+            continue;
+        zwlr_layer_surface_v1_set_layer(s->layer, below ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
+        wl_surface_commit(s->surface);
+    }
+}
+
+void Window::SetNormalSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    normalWidth_ = width;
+    normalHeight_ = height;
+    if (!fullScreen_) SendGeometry();
+}
+
+void Window::Show() {
+    if (shown_) return;
+    shown_ = shownOnce_ = true;
+    Sync();
+}
+
+void Window::Hide() {
+    if (!shown_) return;
+    shown_ = false;
+    Sync();
+}
+
+RECT Window::Client() const {
+    if (fullScreen_) return connection_.Desktop();
+    return RECT{0, 0, normalWidth_, normalHeight_};
+}
+
+void Window::OutputsChanged() {
+    Sync();
+    if (fullScreen_) {
+        const RECT d = Client();
+        events_.Message(WM_DISPLAYCHANGE, 32, MAKELPARAM(static_cast<WORD>(d.right - d.left), static_cast<WORD>(d.bottom - d.top)));
+    }
+}
+
+void Window::Sync() {
+    std::vector<Output*> outputs = connection_.Outputs();
+    // Drop the surfaces that no longer fit: all when hidden, layer surfaces in a normal window or on
+    // an output that went, the toplevel in full screen.
+    for (auto it = surfaces_.begin(); it != surfaces_.end();) {
+        Surface& s = **it;
+        const bool keep = shown_ && (fullScreen_ ? s.layer && std::find(outputs.begin(), outputs.end(), s.output) != outputs.end()
+                                                 : s.toplevel != nullptr);
+        if (keep) {
+            ++it;
+            continue;
+        }
+        DestroySurface(s);
+        it = surfaces_.erase(it);
+    }
+    if (shown_) {
+        if (fullScreen_) {
+            for (Output* o : outputs) {
+                auto has = std::find_if(surfaces_.begin(), surfaces_.end(), [&](auto& s) { return s->output == o; });
+                if (has == surfaces_.end()) CreateLayerSurface(o);
+                else (*has)->part = o->desktop;  // the layout moves when outputs come or go
+            }
+        } else if (surfaces_.empty()) {
+            CreateToplevel();
+        }
+    }
+    SendGeometry();
+    if (currentGl == this) BindGl();
+}
+
+void Window::CreateLayerSurface(Output* output) {
+    auto s = std::make_unique<Surface>();
+    s->window = this;
+    s->output = output;
+    s->part = output->desktop;
+    s->surface = wl_compositor_create_surface(connection_.Compositor());
+    SetTarget(s->surface, s.get());
+    s->layer = zwlr_layer_shell_v1_get_layer_surface(connection_.LayerShell(), s->surface, output->output,
+                                                     ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, ProgramName().c_str());
+    zwlr_layer_surface_v1_set_size(s->layer, 0, 0);
+    zwlr_layer_surface_v1_set_anchor(s->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                   ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    zwlr_layer_surface_v1_set_exclusive_zone(s->layer, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(s->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    zwlr_layer_surface_v1_add_listener(s->layer, &kLayerListener, s.get());
+    if (connection_.Viewporter()) s->viewport = wp_viewporter_get_viewport(connection_.Viewporter(), s->surface);
+    wl_surface_commit(s->surface);  // no buffer: the compositor answers with the first configure
+    surfaces_.push_back(std::move(s));
+}
+
+void Window::CreateToplevel() {
+    auto s = std::make_unique<Surface>();
+    s->window = this;
+    s->surface = wl_compositor_create_surface(connection_.Compositor());
+    SetTarget(s->surface, s.get());
+    s->xdg = xdg_wm_base_get_xdg_surface(connection_.WmBase(), s->surface);
+    xdg_surface_add_listener(s->xdg, &kXdgListener, s.get());
+    s->toplevel = xdg_surface_get_toplevel(s->xdg);
+    xdg_toplevel_add_listener(s->toplevel, &kToplevelListener, s.get());
+    xdg_toplevel_set_title(s->toplevel, title_.c_str());
+    xdg_toplevel_set_app_id(s->toplevel, ProgramName().c_str());
+    wl_surface_commit(s->surface);
+    surfaces_.push_back(std::move(s));
+}
+
+void Window::DestroySurface(Surface& s) {
+    input_.Forget(&s);
+    gl_.DestroyTarget(s.target);
+    if (s.frame) wl_callback_destroy(s.frame);
+    if (s.viewport) wp_viewport_destroy(s.viewport);
+    if (s.layer) zwlr_layer_surface_v1_destroy(s.layer);
+    if (s.toplevel) xdg_toplevel_destroy(s.toplevel);
+    if (s.xdg) xdg_surface_destroy(s.xdg);
+    if (s.surface) wl_surface_destroy(s.surface);
+    s.frame = nullptr;
+    s.surface = nullptr;
+}
+
+void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
+    s.logicalWidth = width;
+    s.logicalHeight = height;
+    int pixelWidth = width, pixelHeight = height;
+    if (s.output) {
+        s.part = s.output->desktop;
+        if (s.viewport) {
+            // The buffer at the output's full pixel size, shown over the surface's logical size.
+            pixelWidth = s.part.right - s.part.left;
+            pixelHeight = s.part.bottom - s.part.top;
+            wp_viewport_set_destination(s.viewport, width, height);
+        } else {
+            wl_surface_set_buffer_scale(s.surface, s.output->scale);
+            pixelWidth = width * s.output->scale;
+            pixelHeight = height * s.output->scale;
+        }
+    } else {
+        s.part = RECT{0, 0, width, height};
+    }
+    if (s.target.surface == EGL_NO_SURFACE)
+        gl_.CreateTarget(s.target, s.surface, pixelWidth, pixelHeight);
+    else
+        gl_.ResizeTarget(s.target, pixelWidth, pixelHeight);
+    s.configured = true;
+    paintPending_ = true;
+    connection_.Defer([this] {
+        if (std::find(All().begin(), All().end(), this) == All().end()) return;
+        SendGeometry();
+        if (currentGl == this) BindGl();
+        if (!paced_) {
+            // From the first configure on, the compositor's frame callbacks pace this window; the
+            // first frame may go out at once.
+            paced_ = true;
+            events_.Message(WM_FRAMESLOT, 0, 0);
+            events_.Message(WM_FRAMESLOT, 1, 0);
+        }
+    });
+}
+
+void Window::FrameDone(Surface& s) {
+    if (s.frame) wl_callback_destroy(s.frame);
+    s.frame = nullptr;
+    if (!awaitingSlot_) return;
+    awaitingSlot_ = false;
+    connection_.Defer([this] {
+        if (std::find(All().begin(), All().end(), this) != All().end()) events_.Message(WM_FRAMESLOT, 1, 0);
+    });
+}
+
+void Window::SendGeometry() {
+    const RECT client = Client();
+    if (client.left == lastClient_.left && client.top == lastClient_.top && client.right == lastClient_.right &&
+        client.bottom == lastClient_.bottom)
+        return;
+    lastClient_ = client;
+    if (client.right <= client.left || client.bottom <= client.top) return;
+    events_.Geometry(client.left, client.top, client.right - client.left, client.bottom - client.top);
+}
+
+void Window::PaintIfPending() {
+    if (!paintPending_ || !shown_) return;
+    if (std::none_of(surfaces_.begin(), surfaces_.end(), [](auto& s) { return s->configured; })) return;
+    paintPending_ = false;
+    events_.Message(WM_PAINT, 0, 0);
+}
+
+std::vector<GlPart> Window::Parts() {
+    std::vector<GlPart> parts;
+    const RECT client = Client();
+    for (auto& owned : surfaces_) {
+        Surface* s = owned.get();
+        if (!s->configured || s->target.surface == EGL_NO_SURFACE) continue;
+        RECT source{s->part.left - client.left, s->part.top - client.top, s->part.right - client.left,
+                    s->part.bottom - client.top};
+        parts.push_back(GlPart{&s->target, source, [s] {
+                                   if (s->frame) return;
+                                   s->frame = wl_surface_frame(s->surface);
+                                   wl_callback_add_listener(s->frame, &kFrameListener, s);
+                               }});
+    }
+    return parts;
+}
+
+bool Window::BindGl() {
+    currentGl = this;
+    const RECT client = Client();
+    return gl_.Bind(Parts(), client.right - client.left, client.bottom - client.top);
+}
+
+bool Window::Present() {
+    const RECT client = Client();
+    std::vector<GlPart> parts = Parts();
+    const bool ok = gl_.Present(parts, client.right - client.left, client.bottom - client.top);
+    if (!parts.empty()) awaitingSlot_ = true;
+    return ok;
+}
+
+std::size_t Window::SurfaceCount() const { return surfaces_.size(); }
+
+double Window::RefreshHz() const {
+    int best = 0;
+    for (const Output* o : connection_.Outputs())
+        if (!fullScreen_ || std::any_of(surfaces_.begin(), surfaces_.end(), [&](auto& s) { return s->output == o; }))
+            best = std::max(best, o->refreshMilliHz);
+    return best / 1000.0;
+}
+
+}  // namespace plat::wayland

@@ -1,0 +1,106 @@
+// A form's native window on Wayland. Full screen (a top-level form, maximised and borderless) it is
+// one layer surface per output on the overlay layer, anchored to every edge, with exclusive
+// keyboard: the desktop the backend lays out (wayland_outputs.h) is its client area. Otherwise it
+// is one xdg_toplevel. Outputs coming and going add and drop its surfaces and send it
+// WM_DISPLAYCHANGE. Each surface asks for a frame callback before its buffer goes out; a callback
+// opens the window's next frame slot (WM_FRAMESLOT).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+#include "platform/posix/posix_doubleclick.h"
+#include "platform/wayland/wayland_gl.h"
+#include "platform/wayland/wayland_input.h"
+
+namespace plat::wayland {
+
+class Connection;
+
+// What a window tells its form.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    virtual void Message(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    // The client area's new place and size, in desktop pixels.
+    virtual void Geometry(int left, int top, int width, int height) = 0;
+};
+
+class Window {
+public:
+    Window(Connection& connection, Gl& gl, Input& input, WindowEvents& events);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void SetFullScreen(bool fullScreen);
+    bool FullScreen() const { return fullScreen_; }
+    void SetTitle(const std::string& title);
+    // The client size of a normal window (a full-screen one has the desktop's).
+    void SetNormalSize(int width, int height);
+    void Show();
+    void Hide();
+    bool Shown() const { return shown_; }
+    // Its surfaces are on screen (configured), or it was never shown.
+    bool OutOfSight() const { return shownOnce_ && !shown_; }
+    void Invalidate() { paintPending_ = true; }
+    // Sends WM_PAINT when one is pending.
+    void PaintIfPending();
+    // The connection's outputs changed.
+    void OutputsChanged();
+    // The window's client rectangle in desktop pixels.
+    RECT Client() const;
+
+    // While a box of ours is open over it, a full-screen window steps down to the top layer: a
+    // newer overlay surface is not stacked above an older one by every compositor.
+    void SetBelowBoxes(bool below);
+
+    // Disabled windows (a box of ours open over them) get no input.
+    void SetInputAllowed(bool allowed) { inputAllowed_ = allowed; }
+
+    // GL: bind the context to this window, present a frame.
+    bool BindGl();
+    bool Present();
+    // A frame was presented and its callback has not come yet.
+    bool AwaitingSlot() const { return awaitingSlot_; }
+    // The surfaces now (for tests and the backend's checks).
+    std::size_t SurfaceCount() const;
+    // The refresh rate of the fastest output this window is on, in Hz (0: unknown).
+    double RefreshHz() const;
+
+    static std::vector<Window*>& All();
+
+    struct Surface;
+
+private:
+    friend struct WindowListeners;
+    void Sync();
+    void CreateLayerSurface(Output* output);
+    void CreateToplevel();
+    void DestroySurface(Surface& surface);
+    void Configured(Surface& surface, int width, int height, std::uint32_t serial);
+    void FrameDone(Surface& surface);
+    std::vector<GlPart> Parts();
+    void SendGeometry();
+
+    Connection& connection_;
+    Gl& gl_;
+    Input& input_;
+    WindowEvents& events_;
+    std::vector<std::unique_ptr<Surface>> surfaces_;
+    std::string title_;
+    bool fullScreen_ = false;
+    bool shown_ = false;
+    bool shownOnce_ = false;
+    bool paced_ = false;
+    bool awaitingSlot_ = false;
+    bool paintPending_ = false;
+    bool inputAllowed_ = true;
+    int normalWidth_ = 320, normalHeight_ = 240;
+    RECT lastClient_{};
+    posix::DoubleClick doubleClick_;
+};
+
+}  // namespace plat::wayland

@@ -1,0 +1,308 @@
+// The Wayland backend's pieces against a real compositor (sway, headless, started by
+// run_under_sway.sh with HEADLESS-1 at scale 1 and HEADLESS-2 at scale 2 to its right): outputs,
+// full-screen layer surfaces drawn through the backend's GL path and seen by grim, frame slots,
+// and input from wtype and sway's seat commands as window messages.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/wayland/wayland_display.h"
+#include "platform/wayland/wayland_gl.h"
+#include "platform/Timer.h"
+#include "platform/posix/posix_loop.h"
+#include "platform/wayland/wayland_input.h"
+#include "platform/wayland/wayland_messagebox.h"
+#include "platform/wayland/wayland_window.h"
+#include "support/TempDir.h"
+#include "support/WaitUntil.h"
+
+namespace wl = plat::wayland;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Sent {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+struct Recorder : wl::WindowEvents {
+    std::vector<Sent> messages;
+    RECT geometry{};
+    void Message(UINT msg, WPARAM wParam, LPARAM lParam) override { messages.push_back({msg, wParam, lParam}); }
+    void Geometry(int left, int top, int width, int height) override {
+        geometry = RECT{left, top, left + width, top + height};
+    }
+    int Count(UINT msg, WPARAM wParam) const {
+        int n = 0;
+        for (const auto& m : messages) n += m.msg == msg && m.wParam == wParam;
+        return n;
+    }
+    const Sent* Find(UINT msg) const {
+        for (const auto& m : messages)
+            if (m.msg == msg) return &m;
+        return nullptr;
+    }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+// The middle pixel of what grim sees on `output` (a binary PPM).
+bool GrimCenter(const std::string& output, Rgb& rgb) {
+    const std::string file = "/tmp/lumiko-wayland-test-" + output + ".ppm";
+    if (Shell("grim -t ppm -o " + output + " " + file) != 0) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, max = 0;
+    in >> magic >> width >> height >> max;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0) return false;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    const std::size_t at = (static_cast<std::size_t>(height / 2) * width + width / 2) * 3;
+    rgb = Rgb{pixels[at], pixels[at + 1], pixels[at + 2]};
+    return true;
+}
+
+bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) < 8 && std::abs(a.g - b.g) < 8 && std::abs(a.b - b.b) < 8; }
+
+class WaylandTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("WAYLAND_DISPLAY") || !wl::CompositorWithLayerShell()) return;
+        std::string problem;
+        connection = wl::Connection::Open(problem);
+        ASSERT_TRUE(connection) << problem;
+        gl = wl::Gl::Open(connection->Display(), problem);
+        ASSERT_TRUE(gl) << problem;
+        input = std::make_unique<wl::Input>(*connection);
+        connection->onOutputsChanged = [] {
+            for (wl::Window* w : wl::Window::All()) w->OutputsChanged();
+        };
+        connection->onPaintPending = [] {
+            for (wl::Window* w : wl::Window::All()) w->PaintIfPending();
+        };
+        connection->Roundtrip();
+    }
+    static void TearDownTestSuite() {
+        input.reset();
+        gl.reset();
+        connection.reset();
+    }
+    void SetUp() override {
+        if (!connection) GTEST_SKIP() << "no Wayland compositor with a layer shell (run_under_sway.sh starts one)";
+    }
+
+    // Handles the compositor's events until `done` (10 s at most).
+    static bool PumpUntil(const std::function<bool()>& done) {
+        return testsupport::WaitUntil(
+            [&] {
+                connection->Flush();
+                pollfd fd{connection->Fd(), POLLIN, 0};
+                poll(&fd, 1, 5);
+                connection->HandleEvents();
+                connection->PaintPending();
+                return done();
+            },
+            10000ms);
+    }
+
+    // A full-screen window shown and configured on every output.
+    std::unique_ptr<wl::Window> ShowFullScreen(Recorder& events) {
+        auto window = std::make_unique<wl::Window>(*connection, *gl, *input, events);
+        window->SetFullScreen(true);
+        window->Show();
+        EXPECT_TRUE(PumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > 0; }));
+        return window;
+    }
+
+    // Clears the window's frame to `left` and the part right of `split` (desktop pixels) to
+    // `right`, presents it, and waits for the compositor's frame callback.
+    void DrawSplit(wl::Window& window, Recorder& events, int split, Rgb left, Rgb right) {
+        ASSERT_TRUE(window.BindGl());
+        const RECT client = window.Client();
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(left.r / 255.f, left.g / 255.f, left.b / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(split, 0, client.right - split, client.bottom);
+        glClearColor(right.r / 255.f, right.g / 255.f, right.b / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        const int slots = events.Count(WM_FRAMESLOT, 1);
+        ASSERT_TRUE(window.Present());
+        EXPECT_TRUE(PumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > slots; }));
+    }
+
+    static std::unique_ptr<wl::Connection> connection;
+    static std::unique_ptr<wl::Gl> gl;
+    static std::unique_ptr<wl::Input> input;
+};
+
+std::unique_ptr<wl::Connection> WaylandTest::connection;
+std::unique_ptr<wl::Gl> WaylandTest::gl;
+std::unique_ptr<wl::Input> WaylandTest::input;
+
+TEST(WaylandDesktop, OutputsLaidOutLeftToRightAtTheirPixelSizes) {
+    struct Case {
+        const char* what;
+        std::vector<wl::Output> outputs;
+        std::vector<RECT> expected;
+    };
+    auto out = [](int w, int h, int x, int y, bool ready = true) {
+        wl::Output o;
+        o.pixelWidth = w, o.pixelHeight = h, o.logicalX = x, o.logicalY = y, o.ready = ready;
+        return o;
+    };
+    const std::vector<Case> cases = {
+        {"one", {out(1024, 768, 0, 0)}, {{0, 0, 1024, 768}}},
+        {"in the compositor's order", {out(800, 600, 1024, 0), out(1024, 768, 0, 0)}, {{1024, 0, 1824, 600}, {0, 0, 1024, 768}}},
+        {"above each other: by y", {out(640, 480, 0, 768), out(1024, 768, 0, 0)}, {{1024, 0, 1664, 480}, {0, 0, 1024, 768}}},
+        {"not described yet: left out", {out(1024, 768, 0, 0), out(800, 600, 1024, 0, false)}, {{0, 0, 1024, 768}, {0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<wl::Output> outputs = c.outputs;
+        std::vector<wl::Output*> pointers;
+        for (auto& o : outputs) pointers.push_back(&o);
+        wl::LayOutDesktop(pointers);
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const RECT& r = outputs[i].desktop;
+            EXPECT_TRUE(r.left == c.expected[i].left && r.top == c.expected[i].top && r.right == c.expected[i].right &&
+                        r.bottom == c.expected[i].bottom)
+                << c.what << ", output " << i << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        }
+    }
+}
+
+TEST_F(WaylandTest, OutputsAreDescribedWithNamesModesAndScales) {
+    const auto outputs = connection->Outputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0]->name, "HEADLESS-1");
+    EXPECT_EQ(outputs[1]->name, "HEADLESS-2");
+    EXPECT_EQ(outputs[1]->scale, 2);
+    for (const wl::Output* o : outputs) {
+        EXPECT_GT(o->refreshMilliHz, 0) << o->name;
+        EXPECT_EQ(o->desktop.right - o->desktop.left, o->pixelWidth) << o->name;
+    }
+    EXPECT_EQ(outputs[1]->desktop.left, outputs[0]->desktop.right);
+    EXPECT_EQ(connection->Desktop().right, outputs[1]->desktop.right);
+}
+
+TEST_F(WaylandTest, FullScreenCoversEveryOutputFromOneFramebuffer) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const auto outputs = connection->Outputs();
+    EXPECT_EQ(window->SurfaceCount(), outputs.size());
+    // Paced by the compositor from the first configure on, the first slot open at once.
+    ASSERT_FALSE(events.messages.empty());
+    const RECT desktop = connection->Desktop();
+    EXPECT_EQ(events.geometry.right, desktop.right);
+    EXPECT_EQ(events.geometry.bottom, desktop.bottom);
+    EXPECT_GT(window->RefreshHz(), 0);
+
+    const Rgb magenta{255, 0, 255}, teal{0, 128, 128};
+    DrawSplit(*window, events, outputs[1]->desktop.left, magenta, teal);
+    EXPECT_TRUE(gl->Offscreen());
+    Rgb seen{};
+    ASSERT_TRUE(GrimCenter("HEADLESS-1", seen));
+    EXPECT_TRUE(Near(seen, magenta)) << seen.r << " " << seen.g << " " << seen.b;
+    ASSERT_TRUE(GrimCenter("HEADLESS-2", seen));
+    EXPECT_TRUE(Near(seen, teal)) << seen.r << " " << seen.g << " " << seen.b;
+}
+
+TEST_F(WaylandTest, KeysBecomeWindowMessagesWithVirtualKeys) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const Rgb grey{90, 90, 90};
+    DrawSplit(*window, events, 0, grey, grey);  // mapped: it has the keyboard
+
+    // The seat has a keyboard only while wtype's virtual one exists, so wtype waits a moment
+    // after making it, and the events are handled meanwhile.
+    const struct {
+        const char* key;
+        unsigned vk;
+    } cases[] = {{"Escape", VK_ESCAPE}, {"a", 'A'}, {"F1", VK_F1}, {"Return", VK_RETURN}};
+    for (const auto& c : cases) {
+        events.messages.clear();
+        ASSERT_EQ(Shell(std::string("wtype -s 300 -k ") + c.key + " &"), 0);
+        EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_KEYUP); })) << c.key;
+        const Sent* down = events.Find(WM_KEYDOWN);
+        ASSERT_TRUE(down) << c.key;
+        EXPECT_EQ(down->wParam, static_cast<WPARAM>(c.vk)) << c.key;
+        EXPECT_EQ(events.Find(WM_KEYUP)->wParam, static_cast<WPARAM>(c.vk)) << c.key;
+    }
+}
+
+TEST_F(WaylandTest, ABoxShowsCentredOverTheSaverAndEnterClosesIt) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const Rgb black{0, 0, 0};
+    DrawSplit(*window, events, 0, black, black);
+
+    // The box runs its own loop: a timer in it looks at the screen, and once the box shows, types
+    // Enter; a limit ends the loop if the box never closes.
+    plat::posix::SetEventSource(connection.get());
+    bool seen = false, timedOut = false;
+    const double limit = plat::posix::NowMs() + 15000;
+    plat::TTimer watch(nullptr);
+    watch.SetInterval(50);
+    watch.OnTimer = [&](plat::TObject*) {
+        if (plat::posix::NowMs() > limit) {
+            timedOut = true;
+            plat::posix::PostQuit();
+            return;
+        }
+        Rgb center{};
+        // The box is light; the saver under it is black.
+        if (seen || !GrimCenter(connection->Outputs().front()->name, center) || Near(center, black)) return;
+        seen = true;
+        Shell("wtype -s 300 -k Return &");
+    };
+    watch.SetEnabled(true);
+    EXPECT_EQ(plat::wayland::ShowBox(*connection, *input, "", "Lumiko", MB_OK, window.get()), IDOK);
+    watch.SetEnabled(false);
+    plat::posix::SetEventSource(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(timedOut);
+}
+
+// Last: sway 1.7's headless outputs can be added while it runs, not taken away.
+TEST_F(WaylandTest, AnOutputAddedWhileShownGetsASurfaceAndTheDesktopGrows) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const std::size_t before = connection->Outputs().size();
+    ASSERT_EQ(window->SurfaceCount(), before);
+    const long widthBefore = connection->Desktop().right;
+
+    events.messages.clear();
+    ASSERT_EQ(Shell("swaymsg create_output"), 0);
+    EXPECT_TRUE(PumpUntil([&] { return window->SurfaceCount() == before + 1 && events.Find(WM_DISPLAYCHANGE); }));
+    const auto outputs = connection->Outputs();
+    ASSERT_EQ(outputs.size(), before + 1);
+    EXPECT_EQ(connection->Desktop().right, widthBefore + outputs.back()->pixelWidth);
+    EXPECT_EQ(events.geometry.right, connection->Desktop().right);
+
+    // The new output shows its own part of the frame.
+    const Rgb blue{0, 0, 255}, orange{255, 128, 0};
+    PumpUntil([&] { return !window->AwaitingSlot(); });
+    DrawSplit(*window, events, static_cast<int>(outputs.back()->desktop.left), blue, orange);
+    Rgb seen{};
+    ASSERT_TRUE(GrimCenter(outputs.back()->name, seen));
+    EXPECT_TRUE(Near(seen, orange)) << seen.r << " " << seen.g << " " << seen.b;
+    ASSERT_TRUE(GrimCenter(outputs.front()->name, seen));
+    EXPECT_TRUE(Near(seen, blue)) << seen.r << " " << seen.g << " " << seen.b;
+}
+
+}  // namespace
