@@ -1,7 +1,8 @@
 // What the floor programs share: a full-screen, double-buffered window with the saver's pixel
 // format (RGBA, double buffer, depth >= 16) made with plain Xlib + GLX on Linux (floor_runner.cpp)
 // or plain Win32 + WGL on Windows (wine_floor_runner.cpp), and the measuring modes. A floor
-// supplies only its GL state and its frame.
+// supplies only its GL state and its frame. On Wayland (LUMIKO_FLOOR_WAYLAND) the window is a
+// full-screen xdg_toplevel drawn with EGL (wayland_minimal.cpp), which has modes of its own.
 #pragma once
 
 #ifdef _WIN32
@@ -9,6 +10,8 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>  // Windows' gl.h stops at 1.1; the scene uses 1.2's separate specular
+#elif defined(LUMIKO_FLOOR_WAYLAND)
+#include <GL/gl.h>
 #else
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -21,6 +24,8 @@ struct FloorWindow {
     HWND window = nullptr;
     HDC dc = nullptr;
     HGLRC context = nullptr;
+#elif defined(LUMIKO_FLOOR_WAYLAND)
+    // The runner keeps its Wayland and EGL objects to itself: a scene needs only the size.
 #else
     Display* display = nullptr;
     Window window = 0;

@@ -83,7 +83,9 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
-Process::Process(const std::vector<std::string>& argv) {
+Process::Process(const std::vector<std::string>& argv) : Process(argv, {}) {}
+
+Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
     char tmpl[] = "/tmp/lumiko-test-stderr-XXXXXX";
     int fd = mkstemp(tmpl);
     errPath_ = tmpl;
@@ -94,7 +96,11 @@ Process::Process(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    std::vector<char*> env;
+    for (auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+    char** envp = environment.empty() ? environ : env.data();
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp) != 0) {
         pid_ = -1;
         done_ = true;
     }

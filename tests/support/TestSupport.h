@@ -41,6 +41,8 @@ std::string ReadFile(const std::string& path);
 class Process {
 public:
     explicit Process(const std::vector<std::string>& argv);
+    // With `environment` ("NAME=value" each) as its whole environment instead of this process's.
+    Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
     ~Process();  // kills it if still running
     // Waits up to `ms`; true when it ended (status in exitStatus, signal in termSignal).
     bool WaitFor(int ms);

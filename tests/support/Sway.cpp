@@ -1,0 +1,418 @@
+#include "support/Sway.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/WaitUntil.h"
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+// The unprivileged user sway runs as when the tests run as root.
+const char kSwayUser[] = "lumikowl";
+// A loaded 2-core machine may be slow to start a compositor; nothing waits this long when well.
+constexpr std::chrono::seconds kStartLimit(60);
+constexpr int kCommandLimitMs = 60000;
+
+std::string Which(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+// Runs a program to its end with `environment`, its standard output in `out` (standard error
+// goes nowhere); true when it exited with status 0. Killed after a generous limit.
+bool RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment, std::string* out) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    std::vector<char*> args, env;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+    pid_t pid = -1;
+    const bool spawned =
+        posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment.empty() ? environ : env.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string output;
+    bool timedOut = false;
+    while (spawned) {
+        pollfd fd{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&fd, 1, kCommandLimitMs);
+        if (ready == 0) {
+            timedOut = true;
+            break;
+        }
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        char buffer[65536];
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeFds[0]);
+    if (!spawned) return false;
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (out) *out = std::move(output);
+    return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The user sway runs as, made on first use; false when it cannot be made.
+bool EnsureSwayUser(uid_t& uid, gid_t& gid) {
+    auto look = [&] {
+        const passwd* user = getpwnam(kSwayUser);
+        if (user) uid = user->pw_uid, gid = user->pw_gid;
+        return user != nullptr;
+    };
+    if (look()) return true;
+    // Another test program may be making it at the same moment: what counts is that it exists.
+    RunCommand({"useradd", "--system", "--user-group", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
+                "/usr/sbin/nologin", kSwayUser},
+               {}, nullptr);
+    return look();
+}
+
+std::string FormatScale(double scale) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", scale);
+    return text;
+}
+
+// A binary PPM (P6, maxval 255) as grim writes it.
+Picture ParsePpm(const std::string& data) {
+    Picture picture;
+    std::size_t at = 0;
+    auto token = [&]() {
+        while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+        const std::size_t start = at;
+        while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+        return data.substr(start, at - start);
+    };
+    if (token() != "P6") return picture;
+    const int width = std::atoi(token().c_str());
+    const int height = std::atoi(token().c_str());
+    if (token() != "255" || width <= 0 || height <= 0) return picture;
+    ++at;  // the single whitespace before the pixels
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (data.size() - at < count * 3) return picture;
+    picture.pixels.reserve(count);
+    for (std::size_t i = 0; i < count; ++i, at += 3)
+        picture.pixels.push_back({static_cast<unsigned char>(data[at]), static_cast<unsigned char>(data[at + 1]),
+                                  static_cast<unsigned char>(data[at + 2])});
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
+bool IsColour(const Rgb& pixel, unsigned long colour) {
+    return pixel.r == static_cast<int>((colour >> 16) & 0xFF) && pixel.g == static_cast<int>((colour >> 8) & 0xFF) &&
+           pixel.b == static_cast<int>(colour & 0xFF);
+}
+
+Geometry RectOf(const nlohmann::json& rect) {
+    return {rect.value("x", 0), rect.value("y", 0), rect.value("width", 0), rect.value("height", 0)};
+}
+
+std::string StringOr(const nlohmann::json& node, const char* key) {
+    auto found = node.find(key);
+    return found != node.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+void CollectWindows(const nlohmann::json& node, std::vector<SwayWindow>& windows) {
+    auto pid = node.find("pid");
+    if (pid != node.end() && pid->is_number_integer()) {
+        SwayWindow window;
+        window.appId = StringOr(node, "app_id");
+        window.title = StringOr(node, "name");
+        window.pid = pid->get<int>();
+        window.rect = RectOf(node.value("rect", nlohmann::json::object()));
+        window.fullscreen = node.value("fullscreen_mode", 0) != 0;
+        window.focused = node.value("focused", false);
+        window.visible = node.value("visible", false);
+        windows.push_back(window);
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        auto list = node.find(children);
+        if (list == node.end() || !list->is_array()) continue;
+        for (const auto& child : *list) CollectWindows(child, windows);
+    }
+}
+
+}  // namespace
+
+std::string SwaySession::Missing() {
+    for (const char* tool : {"sway", "swaymsg", "grim"})
+        if (Which(tool).empty()) return std::string(tool) + " is not installed (scripts/setup.sh installs it)";
+    if (geteuid() == 0 && Which("setpriv").empty()) return "setpriv is not installed";
+    return "";
+}
+
+SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options)
+    : asked_(outputs.empty() ? std::vector<SwayOutput>{{1920, 1080}} : outputs), options_(options) {
+    if (!Missing().empty() || runtime_.path().empty()) return;
+
+    // sway refuses root: there it runs as a user of its own, who must own the runtime folder.
+    std::vector<std::string> argv;
+    if (geteuid() == 0) {
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (!EnsureSwayUser(uid, gid) || chown(runtime_.path().c_str(), uid, gid) != 0) return;
+        // setpriv execs sway itself, so signals reach it directly.
+        argv = {Which("setpriv"), "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--init-groups",
+                "--"};
+    }
+    chmod(runtime_.path().c_str(), 0700);
+
+    // The headless backend starts with HEADLESS-1..N; each is laid out right of the one before.
+    std::ofstream config(runtime_ / "config");
+    config << "xwayland disable\n"
+           << "font pango:DejaVu Sans 8\n"
+           << "output * bg #" << std::hex << kSwayBackground << std::dec << " solid_color\n";
+    double x = 0;
+    for (std::size_t i = 0; i < asked_.size(); ++i) {
+        const SwayOutput& o = asked_[i];
+        config << "output HEADLESS-" << i + 1 << " mode " << o.width << "x" << o.height << " position "
+               << static_cast<int>(x) << " 0 scale " << FormatScale(o.scale) << "\n";
+        x += o.width / o.scale;
+    }
+    if (options_.bar) config << "bar {\n  position top\n}\n";
+    config.close();
+    chmod((runtime_ / "config").c_str(), 0644);
+
+    argv.insert(argv.end(), {Which("sway"), "-c", runtime_ / "config"});
+    std::vector<std::string> env = {
+        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+        "HOME=" + runtime_.path(),
+        "XDG_RUNTIME_DIR=" + runtime_.path(),
+        "WLR_BACKENDS=headless",
+        "WLR_LIBINPUT_NO_DEVICES=1",
+        "WLR_RENDERER=pixman",
+        "WLR_HEADLESS_OUTPUTS=" + std::to_string(asked_.size()),
+    };
+    if (const char* lang = std::getenv("LANG")) env.push_back(std::string("LANG=") + lang);
+    sway_ = std::make_unique<Process>(argv, env);
+
+    ready_ = WaitUntil([&] { return Started() || sway_->Ended(); }, kStartLimit) && !sway_->Ended() &&
+             WaitUntil([&] { return ShowsBackground() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
+}
+
+SwaySession::~SwaySession() {
+    if (sway_ && sway_->Running()) {
+        kill(sway_->Pid(), SIGTERM);
+        sway_->WaitFor(30000);  // else the Process kills it
+    }
+}
+
+// sway's sockets are there and it answers on its own.
+bool SwaySession::Started() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime_.path(), error)) {
+        const std::string name = entry.path().filename();
+        if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos) wayland_ = name;
+        if (name.rfind("sway-ipc.", 0) == 0) swaysock_ = entry.path();
+    }
+    return !wayland_.empty() && !swaysock_.empty() && Query("get_outputs").ok;
+}
+
+// Every output asked for is there at its size, the background is drawn on each, and the bar
+// covers the top of each when one was asked for.
+bool SwaySession::ShowsBackground() {
+    const std::vector<SwayOutputState> outputs = Outputs();
+    if (outputs.size() != asked_.size()) return false;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const SwayOutputState& o = outputs[i];
+        if (o.modeWidth != asked_[i].width || o.modeHeight != asked_[i].height || o.scale != asked_[i].scale)
+            return false;
+        const Picture picture = Screenshot(o.name);
+        if (picture.Empty() || !IsColour(picture.At(picture.width / 2, picture.height / 2), kSwayBackground))
+            return false;
+        if (options_.bar && IsColour(picture.At(picture.width / 2, 2), kSwayBackground)) return false;
+    }
+    return true;
+}
+
+std::string SwaySession::Log() const {
+    if (!Missing().empty()) return Missing();
+    if (!sway_) return "could not prepare sway's user or runtime folder " + runtime_.path();
+    return sway_->Stderr();
+}
+
+std::map<std::string, std::string> SwaySession::Env() const {
+    return {{"WAYLAND_DISPLAY", wayland_}, {"XDG_RUNTIME_DIR", runtime_.path()}, {"SWAYSOCK", swaysock_}};
+}
+
+std::vector<std::string> SwaySession::Environment() const {
+    const auto ours = Env();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_SOCKET" && !ours.count(name)) env.push_back(entry);
+    }
+    for (const auto& [name, value] : ours) env.push_back(name + "=" + value);
+    return env;
+}
+
+std::unique_ptr<Process> SwaySession::Start(const std::vector<std::string>& argv) const {
+    return std::make_unique<Process>(argv, Environment());
+}
+
+bool SwaySession::Run(const std::vector<std::string>& argv, std::string* out) const {
+    return RunCommand(argv, Environment(), out);
+}
+
+SwayReply SwaySession::Msg(const std::string& command) const {
+    SwayReply reply;
+    // "--": a command may hold negative numbers (cursor move -1 0).
+    reply.ok = Run({"swaymsg", "-r", "--", command}, &reply.reply);
+    return reply;
+}
+
+SwayReply SwaySession::Query(const std::string& type) const {
+    SwayReply reply;
+    reply.ok = Run({"swaymsg", "-r", "-t", type}, &reply.reply);
+    return reply;
+}
+
+std::vector<SwayOutputState> SwaySession::Outputs() const {
+    std::vector<SwayOutputState> outputs;
+    const SwayReply reply = Query("get_outputs");
+    const auto list = nlohmann::json::parse(reply.reply, nullptr, false);
+    if (!reply.ok || !list.is_array()) return outputs;
+    for (const auto& o : list) {
+        if (!o.value("active", false)) continue;
+        SwayOutputState state;
+        state.name = StringOr(o, "name");
+        state.rect = RectOf(o.value("rect", nlohmann::json::object()));
+        state.scale = o.value("scale", 1.0);
+        const auto mode = o.value("current_mode", nlohmann::json::object());
+        state.modeWidth = mode.value("width", 0);
+        state.modeHeight = mode.value("height", 0);
+        state.refreshMilliHz = mode.value("refresh", 0);
+        outputs.push_back(state);
+    }
+    return outputs;
+}
+
+std::string SwaySession::AddOutput(int width, int height, double scale) {
+    std::vector<std::string> before;
+    int right = 0;
+    for (const auto& o : Outputs()) {
+        before.push_back(o.name);
+        right = std::max(right, o.rect.x + o.rect.width);
+    }
+    if (!Msg("create_output").ok) return "";
+    std::string name;
+    WaitUntil(
+        [&] {
+            for (const auto& o : Outputs())
+                if (std::find(before.begin(), before.end(), o.name) == before.end()) name = o.name;
+            return !name.empty();
+        },
+        kStartLimit);
+    if (name.empty()) return "";
+    const bool placed = Msg("output " + name + " mode " + std::to_string(width) + "x" + std::to_string(height) +
+                            " position " + std::to_string(right) + " 0 scale " + FormatScale(scale))
+                            .ok;
+    return placed ? name : "";
+}
+
+bool SwaySession::RemoveOutput(const std::string& name, std::string* why) {
+    const SwayReply reply = Msg("output " + name + " unplug");
+    const bool gone = reply.ok && WaitUntil(
+                                      [&] {
+                                          for (const auto& o : Outputs())
+                                              if (o.name == name) return false;
+                                          return true;
+                                      },
+                                      kStartLimit);
+    if (!gone && why) *why = "sway could not unplug " + name + ": " + reply.reply;
+    return gone;
+}
+
+Picture SwaySession::Screenshot() const {
+    std::string data;
+    if (!Run({"grim", "-s", "1", "-t", "ppm", "-"}, &data)) return {};
+    return ParsePpm(data);
+}
+
+Picture SwaySession::Screenshot(const std::string& output) const {
+    std::string data;
+    if (!Run({"grim", "-o", output, "-t", "ppm", "-"}, &data)) return {};
+    return ParsePpm(data);
+}
+
+bool SwaySession::TypeKey(const std::string& keysym) const { return Run({"wtype", "-k", keysym}, nullptr); }
+
+bool SwaySession::PointerMoveTo(int x, int y) const {
+    // `cursor set` leaves a coordinate given as 0 where it was: 0 is reached from 1.
+    if (!Msg("seat - cursor set " + std::to_string(x == 0 ? 1 : x) + " " + std::to_string(y == 0 ? 1 : y)).ok)
+        return false;
+    if (x != 0 && y != 0) return true;
+    return Msg("seat - cursor move " + std::string(x == 0 ? "-1" : "0") + " " + (y == 0 ? "-1" : "0")).ok;
+}
+
+bool SwaySession::PointerPress(int button) const {
+    return Msg("seat - cursor press button" + std::to_string(button)).ok;
+}
+
+bool SwaySession::PointerRelease(int button) const {
+    return Msg("seat - cursor release button" + std::to_string(button)).ok;
+}
+
+bool SwaySession::PointerWheel(int steps) const {
+    // Buttons 4 and 5 are the wheel's notches: each press is one axis event.
+    for (int i = 0; i < std::abs(steps); ++i)
+        if (!Msg(std::string("seat - cursor press ") + (steps < 0 ? "button4" : "button5")).ok) return false;
+    return true;
+}
+
+std::vector<SwayWindow> SwaySession::Windows() const {
+    std::vector<SwayWindow> windows;
+    const SwayReply reply = Query("get_tree");
+    const auto tree = nlohmann::json::parse(reply.reply, nullptr, false);
+    if (reply.ok && tree.is_object()) CollectWindows(tree, windows);
+    return windows;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,136 @@
+// A real Wayland desktop of a test's own: sway running headless (no GPU, no input devices, the
+// pixman renderer), with outputs of the sizes and scales asked for, side by side and top-aligned,
+// and a bright background on every output so anything left uncovered shows. sway refuses to run
+// as root, so under root it runs as an unprivileged user of its own (made once); either way it
+// gets a private XDG_RUNTIME_DIR, removed with the session. Programs under test connect to it
+// from the test's own user (the socket is open to them) with the variables Env() gives.
+// Pictures come from grim, keys from wtype, the pointer from sway's own `seat - cursor` command.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/ScreenPictures.h"
+#include "support/TempDir.h"
+#include "support/TestSupport.h"
+
+namespace testsupport {
+
+struct SwayOutput {
+    int width, height;  // the mode, in pixels
+    double scale = 1;
+};
+
+// An output as sway reports it: the mode in pixels, the place and size in the layout in logical
+// units (the mode divided by the scale).
+struct SwayOutputState {
+    std::string name;  // HEADLESS-1, HEADLESS-2...
+    Geometry rect;
+    double scale = 1;
+    int modeWidth = 0, modeHeight = 0;
+    int refreshMilliHz = 0;
+};
+
+// A window sway manages (an xdg_toplevel, or an X11 one were Xwayland there).
+struct SwayWindow {
+    std::string appId;  // xdg app_id (empty for X11 windows)
+    std::string title;
+    int pid = 0;
+    Geometry rect;  // in the layout, logical units
+    bool fullscreen = false;
+    bool focused = false;
+    bool visible = false;
+};
+
+// A screenshot: `width` x `height` pixels, row-major, top-down.
+struct Picture {
+    int width = 0, height = 0;
+    Image pixels;
+    bool Empty() const { return pixels.empty(); }
+    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct SwayReply {
+    bool ok = false;  // sway ran every command
+    std::string reply;  // swaymsg's JSON reply, or what went wrong
+};
+
+// The colour sway paints behind everything: magenta, which nothing the saver draws is.
+constexpr unsigned long kSwayBackground = 0xFF00FF;
+
+struct SwayOptions {
+    bool bar = false;  // swaybar at the top of every output, a panel on the top layer
+};
+
+class SwaySession {
+public:
+    using Options = SwayOptions;
+    explicit SwaySession(const std::vector<SwayOutput>& outputs, Options options = Options());
+    ~SwaySession();
+    SwaySession(const SwaySession&) = delete;
+    SwaySession& operator=(const SwaySession&) = delete;
+
+    // Why sessions cannot run here (sway, swaymsg or grim missing), or empty. Tests skip on it.
+    static std::string Missing();
+
+    // Once sway answers, has every output asked for at its size and shows the background on
+    // each (and the bar, when asked for). Log() says why not.
+    bool Ready() const { return ready_; }
+    std::string Log() const;
+
+    // WAYLAND_DISPLAY, XDG_RUNTIME_DIR and SWAYSOCK.
+    std::map<std::string, std::string> Env() const;
+    // This process's environment with those, and without DISPLAY: a program started with it can
+    // only go to this session.
+    std::vector<std::string> Environment() const;
+    // Starts `argv` (argv[0] a path) in the session, as the test's own user.
+    std::unique_ptr<Process> Start(const std::vector<std::string>& argv) const;
+
+    // Runs one sway command (`swaymsg COMMAND`).
+    SwayReply Msg(const std::string& command) const;
+    // One of swaymsg's queries (`swaymsg -t TYPE`): get_outputs, get_tree, get_seats...
+    SwayReply Query(const std::string& type) const;
+
+    // The active outputs, in sway's order.
+    std::vector<SwayOutputState> Outputs() const;
+    // Makes a new output at the right of the layout; its name, or empty when it failed.
+    std::string AddOutput(int width, int height, double scale = 1);
+    // Unplugs an output. sway 1.7 cannot (it has no `output NAME unplug`, and its headless outputs
+    // fail to commit being disabled): false then, with the reason in `why`.
+    bool RemoveOutput(const std::string& name, std::string* why = nullptr);
+
+    // The whole layout at one pixel per logical unit (exact where every output has scale 1; a
+    // scaled output comes out resampled), or one output in its own pixels. Empty on failure.
+    Picture Screenshot() const;
+    Picture Screenshot(const std::string& output) const;
+
+    // A key pressed and released through the virtual-keyboard protocol (wtype -k; an XKB keysym
+    // name such as "Escape", "a", "space").
+    bool TypeKey(const std::string& keysym) const;
+    // The seat's pointer to a place in the layout (logical units), pressed or released with a
+    // button (1 left, 2 middle, 3 right), or the wheel turned `steps` notches (up when negative).
+    bool PointerMoveTo(int x, int y) const;
+    bool PointerPress(int button = 1) const;
+    bool PointerRelease(int button = 1) const;
+    bool PointerWheel(int steps) const;
+
+    // The windows sway manages, on any workspace.
+    std::vector<SwayWindow> Windows() const;
+
+private:
+    bool Run(const std::vector<std::string>& argv, std::string* out) const;
+    bool Started();
+    bool ShowsBackground();
+
+    std::vector<SwayOutput> asked_;
+    Options options_;
+    TempDir runtime_;  // XDG_RUNTIME_DIR, made private to sway's user
+    std::string logPath_;
+    std::string wayland_, swaysock_;
+    std::unique_ptr<Process> sway_;
+    bool ready_ = false;
+};
+
+}  // namespace testsupport
