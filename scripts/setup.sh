@@ -20,8 +20,7 @@ packages=(
   xscreensaver dpkg-dev zip lintian man-db
   nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
-  sway swaybg grim wtype nlohmann-json3-dev
-  libwayland-dev libegl-dev wayland-protocols
+  nlohmann-json3-dev
 )
 
 missing=()
