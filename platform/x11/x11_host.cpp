@@ -48,8 +48,8 @@ void OnHostEvent(XEvent& event) {
 }  // namespace
 
 namespace x11 {
+
 bool HostMapped() { return hostMapped; }
-}  // namespace x11
 
 WindowHandle RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
 
@@ -78,7 +78,8 @@ bool BeginHosting(WindowHandle host) {
     return true;
 }
 
-bool ShowInHost(TForm* form) {
+bool ShowInHost(TForm& hosted) {
+    TForm* form = &hosted;
     Display* d = x11::GetDisplay();
     const Window host = x11::HostWindow();
     // A disabled child selects no keyboard or mouse input: clicks and keys go on to the host.
@@ -102,4 +103,5 @@ bool ShowInHost(TForm* form) {
     return hostedForm && HostSize(width, height);
 }
 
+}  // namespace x11
 }  // namespace plat
