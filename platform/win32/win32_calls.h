@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "platform/WinTypes.h"
 
 namespace plat::win32 {
+
+// win32_backend.cpp: the backend, made on first use, and whether it can run here (the list of built
+// backends names both).
+Backend& Instance();
+bool Usable();
 
 // win32_display.cpp: the window classes, the loop and the timers.
 bool Open(std::string& problem);

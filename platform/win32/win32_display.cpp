@@ -65,8 +65,8 @@ bool RegisterClasses() {
     // Own DC: an OpenGL window keeps its pixel format and context on one DC for its lifetime.
     form.style = CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     form.lpfnWndProc = FormWindowProc;
-    form.hInstance = Instance();
-    form.hIcon = LoadIconW(Instance(), L"MAINICON");
+    form.hInstance = ModuleInstance();
+    form.hIcon = LoadIconW(ModuleInstance(), L"MAINICON");
     form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     form.hbrBackground = nullptr;  // WM_ERASEBKGND fills with the form's colour (win32_events.cpp)
     form.lpszClassName = Wide(Classes().form);
@@ -75,13 +75,13 @@ bool RegisterClasses() {
     WNDCLASSEXW timer{};
     timer.cbSize = sizeof timer;
     timer.lpfnWndProc = TimerWindowProc;
-    timer.hInstance = Instance();
+    timer.hInstance = ModuleInstance();
     timer.lpszClassName = Wide(Classes().timers);
 
     WNDCLASSEXW application{};
     application.cbSize = sizeof application;
     application.lpfnWndProc = DefWindowProcW;
-    application.hInstance = Instance();
+    application.hInstance = ModuleInstance();
     application.hIcon = form.hIcon;
     application.lpszClassName = Wide(Classes().application);
 
@@ -91,13 +91,13 @@ bool RegisterClasses() {
 
 HWND TimerWindow() {
     if (!timerWindow && RegisterClasses())
-        timerWindow = CreateWindowExW(0, Wide(Classes().timers), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(), nullptr);
+        timerWindow = CreateWindowExW(0, Wide(Classes().timers), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstance(), nullptr);
     return timerWindow;
 }
 
 }  // namespace
 
-HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
 
 const wchar_t* FormClass() {
     RegisterClasses();
@@ -137,7 +137,7 @@ HWND ApplicationWindow() {
     if (!applicationWindow && RegisterClasses()) {
         std::u16string title = Application ? Cp1250ToUtf16(Application->Title) : std::u16string();
         applicationWindow = CreateWindowExW(0, Wide(Classes().application), Wide(title), WS_POPUP, 0, 0, 0, 0, nullptr,
-                                            nullptr, Instance(), nullptr);
+                                            nullptr, ModuleInstance(), nullptr);
     }
     return applicationWindow;
 }

@@ -35,7 +35,7 @@ inline HWND AsHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window);
 inline WindowHandle AsHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
 inline FormState* NativeOf(const TForm* form) { return static_cast<FormState*>(form->NativeData()); }
 
-HINSTANCE Instance();
+HINSTANCE ModuleInstance();  // the running module (the program)
 
 // The class of every form's window; registered on first use.
 const wchar_t* FormClass();

@@ -111,7 +111,7 @@ void CreateWindow(TForm& form) {
     RECT outer = NormalRect(form);
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
     HWND window = CreateWindowExW(exStyle, FormClass(), L"", style, outer.left, outer.top, outer.right - outer.left,
-                                  outer.bottom - outer.top, nullptr, nullptr, Instance(), &form);
+                                  outer.bottom - outer.top, nullptr, nullptr, ModuleInstance(), &form);
     if (!window) throw Exception("Cannot create a window (error " + IntToStr(GetLastError()) + ")");
     NativeOf(&form)->window = window;
 }

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Form.h"
 #include "platform/WinTypes.h"
 
 namespace plat::x11 {
+
+// x11_backend.cpp: the backend, made on first use, and whether it can run here (the list of built
+// backends names both).
+Backend& Instance();
+bool Usable();
 
 // x11_display.cpp: the connection. False with the reason when there is no display.
 bool Open(std::string& problem);
