@@ -11,13 +11,26 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return LumikoMain();
 }
 #else
+#include <cstdio>
+#include <string>
+
 #include "app/HostMode.h"
+#include "platform/Backend.h"
 
 int main(int argc, char** argv) {
     plat::SetProgramName(LUMIKO_PRODUCT_NAME);
     plat::InitCommandLine(argc, argv);
     // Linux screen-saver hosts start their programs with switches of their own.
     const HostRequest host = HostRequestFrom(plat::ParamCount(), plat::ParamStr(1), plat::ParamStr(2));
+    // Drawing into a window named by its id (a host's, a preview area's) takes X11, whatever else
+    // could run here.
+    const bool namesWindow = host.kind != HostRequest::kNone ||
+                             (RunModeFrom(plat::ParamCount(), plat::ParamStr(1)) == "/p" && plat::ParamCount() >= 3);
+    std::string problem;
+    if (!plat::ChooseBackend(namesWindow, problem)) {
+        std::fprintf(stderr, "%s: %s\n", plat::ProgramInstanceName().c_str(), problem.c_str());
+        return 1;
+    }
     if (host.kind != HostRequest::kNone) return RunHostMode(host);
     return LumikoMain();
 }

@@ -1,6 +1,12 @@
 // The application object's shared logic; the message loop itself lives in each backend.
 #include "platform/Application.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/ProgramName.h"
 #include "platform/Windowing.h"
 
 namespace plat {
@@ -31,7 +37,13 @@ void TApplication::DestroyForms() {
     mainForm_ = nullptr;
 }
 
-void TApplication::Initialize() { NativeInitialize(); }
+void TApplication::Initialize() {
+    std::string problem;
+    if ((!BackendChosen() && !ChooseBackend(false, problem)) || !CurrentBackend().Open(problem)) {
+        std::fprintf(stderr, "%s: %s\n", ProgramInstanceName().c_str(), problem.c_str());
+        std::exit(1);
+    }
+}
 
 void TApplication::RunUntil(const std::function<bool()>& done) { NativeRunUntil(done); }
 

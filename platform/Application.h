@@ -17,8 +17,9 @@ public:
 
     AnsiString Title;
 
-    // Connects to the windowing system. On X11 a missing display is reported on stderr and the
-    // program exits with status 1: nothing can be shown without it.
+    // Connects to the windowing system, choosing the backend first when nobody chose one. Where
+    // it cannot connect (on X11: no display) one line goes to stderr and the program exits with
+    // status 1: nothing can be shown without it.
     void Initialize();
 
     // Creates a form owned by the application and runs its construction; the first form created
@@ -56,9 +57,8 @@ public:
 
 private:
     void AddForm(TForm* form);
-    // Down into the backend (platform/x11/x11_display.cpp, platform/win32/win32_display.cpp): the
-    // connection, the loop and the hidden window.
-    void NativeInitialize();
+    // Down into the backend chosen at start (platform/BackendCalls.cpp forwards them): the loop
+    // and the hidden window.
     void NativeRunUntil(const std::function<bool()>& done);
     void NativeProcessMessages();
     WindowHandle NativeHandle();

@@ -96,7 +96,9 @@ public:
     virtual bool ShowInHost(TForm&) { return false; }
 };
 
-// The backends built into this program, in order of preference, each made on first use.
+// The backends built into this program, in order of preference, each made on first use. The
+// build lists them (platform/CMakeLists.txt, LUMIKO_BACKENDS): backend `name` defines
+// `Backend& plat::<name>::Instance()` and `bool plat::<name>::Usable()` for its entry.
 struct BackendEntry {
     const char* name;
     Backend& (*instance)();
@@ -112,5 +114,7 @@ const std::vector<BackendEntry>& BuiltBackends();
 bool ChooseBackend(bool needsHostWindows, std::string& problem);
 // The chosen backend; the first built one if none was chosen yet.
 Backend& CurrentBackend();
+// Whether ChooseBackend has chosen one (TApplication::Initialize chooses when nobody did).
+bool BackendChosen();
 
 }  // namespace plat

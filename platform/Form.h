@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/Backend.h"
 #include "platform/Component.h"
 #include "platform/ShownPicture.h"
 #include "platform/WinTypes.h"
@@ -69,6 +70,11 @@ public:
     int ClientHeight() const { return clientHeight_; }
     void SetClientSize(int width, int height);
     void SetBounds(int left, int top, int width, int height);
+    // Where the window goes when it is neither maximised nor minimised.
+    int NormalLeft() const { return normalLeft_; }
+    int NormalTop() const { return normalTop_; }
+    int NormalWidth() const { return normalWidth_; }
+    int NormalHeight() const { return normalHeight_; }
 
     bool Visible() const { return visible_; }
     void Show();
@@ -86,6 +92,9 @@ public:
 
     // Picture components on this form, painted by the base window procedure.
     void AddImage(TImage* image) { images_.push_back(image); }
+    const std::vector<TImage*>& Images() const { return images_; }
+    // What a picture component shows, made here for every backend; the backends only blit it.
+    TShownPicture& ShownPicture(const TImage& image) { return shownPictures_[&image]; }
 
     // Up from the backend: a window message for the window procedure (the one way input and
     // system events reach a form), and a new size or position of the native window.
@@ -104,10 +113,8 @@ protected:
 private:
     void LoadFormDescription();
     void PaintImages();
-    // What a picture component shows, made here for every backend; the backends only blit it.
-    TShownPicture& ShownPicture(const TImage& image) { return shownPictures_[&image]; }
 
-    // Down into the backend: implemented once per backend (platform/x11, platform/win32).
+    // Down into the backend chosen at start (platform/BackendCalls.cpp forwards them).
     void NativeCreate();
     WindowHandle NativeHandle() const;
     void NativeDestroy();
@@ -141,14 +148,12 @@ private:
     std::map<std::string, TCloseEvent> closeEvents_;
 
 public:
-    struct Native;  // backend state of the window, defined by each backend
-    struct NativeDeleter {
-        void operator()(Native* native) const;
-    };
-    Native* NativeData() const { return native_.get(); }
+    // The backend's state of the window; each backend derives its own from NativeState.
+    NativeState* NativeData() const { return native_.get(); }
+    void SetNativeData(std::unique_ptr<NativeState> state) { native_ = std::move(state); }
 
 private:
-    std::unique_ptr<Native, NativeDeleter> native_;
+    std::unique_ptr<NativeState> native_;
 };
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/Backend.h"
 #include "platform/Component.h"
 
 namespace plat {
@@ -25,7 +26,7 @@ public:
 
 private:
     void Restart();
-    // Down into the backend (platform/x11, platform/win32).
+    // Down into the backend chosen at start (platform/BackendCalls.cpp forwards them).
     void NativeStart();
     void NativeStop();
 
@@ -34,14 +35,13 @@ private:
     bool running_ = false;
 
 public:
-    struct Native;  // backend state of the timer (the system timer's id, or the next due time), defined by each backend
-    struct NativeDeleter {
-        void operator()(Native* native) const;
-    };
-    Native* NativeData() const { return native_.get(); }
+    // The backend's state of the timer (the system timer's id, or the next due time); each
+    // backend derives its own from NativeState.
+    NativeState* NativeData() const { return native_.get(); }
+    void SetNativeData(std::unique_ptr<NativeState> state) { native_ = std::move(state); }
 
 private:
-    std::unique_ptr<Native, NativeDeleter> native_;
+    std::unique_ptr<NativeState> native_;
 };
 
 }  // namespace plat

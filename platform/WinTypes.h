@@ -11,6 +11,7 @@
 // <windows.h> maps these names to their -A or -W variants; the platform API uses them for its own
 // functions, so they stay plain names (the Windows backend calls the -W variants by name).
 #undef MessageBox
+#undef CreateWindow
 #undef GetWindowLong
 #undef SetWindowLong
 #undef FindResource

@@ -5,20 +5,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace plat {
-
-void TTimer::NativeDeleter::operator()(Native* native) const { delete native; }
-
-void TTimer::NativeStart() {
-    if (!native_) native_.reset(new Native);
-    posix::StartTimer(this, interval_);
-}
-
-void TTimer::NativeStop() { posix::StopTimer(this); }
-
 namespace posix {
 
 namespace {
@@ -29,16 +20,18 @@ int loopDepth = 0;
 std::vector<TTimer*> timers;  // the running ones
 std::vector<std::pair<int, std::function<void()>>> watched;
 
+TimerState& StateOf(TTimer* timer) { return *static_cast<TimerState*>(timer->NativeData()); }
+
 // Each due timer ticks once; a late timer does not catch up, as WM_TIMER never piles up.
 void TickDueTimers() {
     double now = NowMs();
     std::vector<TTimer*> due;
     for (TTimer* timer : timers)
-        if (timer->NativeData()->due <= now) due.push_back(timer);
+        if (StateOf(timer).due <= now) due.push_back(timer);
     for (TTimer* timer : due) {
         // Stopped (or freed) by an earlier tick: looked up, not touched.
         if (std::find(timers.begin(), timers.end(), timer) == timers.end()) continue;
-        TTimer::Native& n = *timer->NativeData();
+        TimerState& n = StateOf(timer);
         double next = n.due + n.interval;
         n.due = next > now ? next : now + n.interval;
         timer->DispatchTick();
@@ -48,8 +41,8 @@ void TickDueTimers() {
 
 int MillisecondsToNextTimer() {
     if (timers.empty()) return -1;
-    double first = timers.front()->NativeData()->due;
-    for (TTimer* timer : timers) first = std::min(first, timer->NativeData()->due);
+    double first = StateOf(timers.front()).due;
+    for (TTimer* timer : timers) first = std::min(first, StateOf(timer).due);
     double wait = first - NowMs();
     return wait <= 0 ? 0 : static_cast<int>(wait) + 1;
 }
@@ -83,14 +76,15 @@ double NowMs() {
 void SetEventSource(EventSource* eventSource) { source = eventSource; }
 EventSource* CurrentEventSource() { return source; }
 
-void StartTimer(TTimer* timer, unsigned interval) {
+void StartTimer(TTimer& timer) {
+    if (!timer.NativeData()) timer.SetNativeData(std::make_unique<TimerState>());
     StopTimer(timer);
-    timers.push_back(timer);
-    timer->NativeData()->interval = interval;
-    timer->NativeData()->due = NowMs() + interval;
+    timers.push_back(&timer);
+    StateOf(&timer).interval = timer.Interval();
+    StateOf(&timer).due = NowMs() + timer.Interval();
 }
 
-void StopTimer(TTimer* timer) { timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end()); }
+void StopTimer(TTimer& timer) { timers.erase(std::remove(timers.begin(), timers.end(), &timer), timers.end()); }
 
 void WatchReadable(int fd, std::function<void()> onReadable) { watched.emplace_back(fd, std::move(onReadable)); }
 

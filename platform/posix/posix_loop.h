@@ -10,13 +10,13 @@
 #include "platform/Timer.h"
 
 namespace plat {
+namespace posix {
 
-struct TTimer::Native {
+// The loop's state of one timer (TTimer::NativeData()).
+struct TimerState : NativeState {
     unsigned interval = 0;
     double due = 0;  // when it ticks next, in posix::NowMs() time
 };
-
-namespace posix {
 
 // Milliseconds on the monotonic clock.
 double NowMs();
@@ -41,9 +41,9 @@ public:
 void SetEventSource(EventSource* source);
 EventSource* CurrentEventSource();
 
-// The timer queue.
-void StartTimer(TTimer* timer, unsigned interval);
-void StopTimer(TTimer* timer);
+// The timer queue, at the timer's interval.
+void StartTimer(TTimer& timer);
+void StopTimer(TTimer& timer);
 
 // The loop also waits on `fd` and calls `onReadable` when there is something to read.
 void WatchReadable(int fd, std::function<void()> onReadable);

@@ -1,9 +1,9 @@
 // Window classes, our forms' window procedure, the timer window and the message loop on Windows.
 #include "platform/win32/win32_display.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "platform/Application.h"
 #include "platform/ProgramName.h"
@@ -41,7 +41,7 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
         auto* form = static_cast<TForm*>(create->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
         // Known at once, so nothing the window procedure calls during creation makes a second window.
-        if (form && form->NativeData()) form->NativeData()->window = window;
+        if (form && form->NativeData()) NativeOf(form)->window = window;
     }
     TForm* form = FormFor(window);
     if (!form) return DefWindowProcW(window, msg, wParam, lParam);
@@ -65,8 +65,8 @@ bool RegisterClasses() {
     // Own DC: an OpenGL window keeps its pixel format and context on one DC for its lifetime.
     form.style = CS_DBLCLKS | CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     form.lpfnWndProc = FormWindowProc;
-    form.hInstance = Instance();
-    form.hIcon = LoadIconW(Instance(), L"MAINICON");
+    form.hInstance = ModuleInstance();
+    form.hIcon = LoadIconW(ModuleInstance(), L"MAINICON");
     form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     form.hbrBackground = nullptr;  // WM_ERASEBKGND fills with the form's colour (win32_events.cpp)
     form.lpszClassName = Wide(Classes().form);
@@ -75,13 +75,13 @@ bool RegisterClasses() {
     WNDCLASSEXW timer{};
     timer.cbSize = sizeof timer;
     timer.lpfnWndProc = TimerWindowProc;
-    timer.hInstance = Instance();
+    timer.hInstance = ModuleInstance();
     timer.lpszClassName = Wide(Classes().timers);
 
     WNDCLASSEXW application{};
     application.cbSize = sizeof application;
     application.lpfnWndProc = DefWindowProcW;
-    application.hInstance = Instance();
+    application.hInstance = ModuleInstance();
     application.hIcon = form.hIcon;
     application.lpszClassName = Wide(Classes().application);
 
@@ -91,13 +91,13 @@ bool RegisterClasses() {
 
 HWND TimerWindow() {
     if (!timerWindow && RegisterClasses())
-        timerWindow = CreateWindowExW(0, Wide(Classes().timers), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(), nullptr);
+        timerWindow = CreateWindowExW(0, Wide(Classes().timers), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ModuleInstance(), nullptr);
     return timerWindow;
 }
 
 }  // namespace
 
-HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
 
 const wchar_t* FormClass() {
     RegisterClasses();
@@ -114,18 +114,19 @@ TForm* FormFor(HWND window) {
     return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void StartTimer(TTimer* timer, unsigned interval) {
+void StartTimer(TTimer& timer) {
+    if (!timer.NativeData()) timer.SetNativeData(std::make_unique<TimerState>());
     StopTimer(timer);
     HWND window = TimerWindow();
     if (!window) return;
     const UINT_PTR id = ++lastTimerId;
-    if (!SetTimer(window, id, interval, nullptr)) return;
-    timers[id] = timer;
-    timer->NativeData()->id = id;
+    if (!SetTimer(window, id, timer.Interval(), nullptr)) return;
+    timers[id] = &timer;
+    static_cast<TimerState*>(timer.NativeData())->id = id;
 }
 
-void StopTimer(TTimer* timer) {
-    TTimer::Native* n = timer->NativeData();
+void StopTimer(TTimer& timer) {
+    auto* n = static_cast<TimerState*>(timer.NativeData());
     if (!n || !n->id) return;
     if (timerWindow) KillTimer(timerWindow, n->id);
     timers.erase(n->id);
@@ -136,43 +137,39 @@ HWND ApplicationWindow() {
     if (!applicationWindow && RegisterClasses()) {
         std::u16string title = Application ? Cp1250ToUtf16(Application->Title) : std::u16string();
         applicationWindow = CreateWindowExW(0, Wide(Classes().application), Wide(title), WS_POPUP, 0, 0, 0, 0, nullptr,
-                                            nullptr, Instance(), nullptr);
+                                            nullptr, ModuleInstance(), nullptr);
     }
     return applicationWindow;
 }
 
-}  // namespace win32
-
-void TApplication::NativeInitialize() {
-    if (!win32::RegisterClasses()) {
-        std::fprintf(stderr, "%s: cannot register the window classes (error %lu)\n", ProgramName().c_str(),
-                     GetLastError());
-        std::exit(1);
-    }
+bool Open(std::string& problem) {
+    if (RegisterClasses()) return true;
+    problem = "cannot register the window classes (error " + std::to_string(GetLastError()) + ")";
+    return false;
 }
 
 // The system's queue already merges what must not pile up: WM_PAINT, WM_TIMER and WM_MOUSEMOVE
 // are made when the queue is otherwise empty, at most one of each.
-void TApplication::NativeRunUntil(const std::function<bool()>& done) {
-    ++win32::loopDepth;
+void RunUntil(const std::function<bool()>& done) {
+    ++loopDepth;
     MSG msg;
     while (!done()) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {
             // A nested loop leaves the quit message to the loop that encloses it.
-            if (win32::loopDepth > 1) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            if (loopDepth > 1) ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     // The outermost loop takes a quit message that is still waiting (posted as it ended).
-    if (win32::loopDepth == 1) PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    --win32::loopDepth;
+    if (loopDepth == 1) PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    --loopDepth;
 }
 
-void TApplication::NativeProcessMessages() {
+void ProcessMessages() {
     // Bounded: a timer whose handler takes longer than its interval is due again at every look,
     // and the caller must get control back.
     const int kMostMessages = 1000;
@@ -180,7 +177,7 @@ void TApplication::NativeProcessMessages() {
     for (int i = 0; i < kMostMessages && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
         if (msg.message == WM_QUIT) {
             // Inside a loop the quit message stays for that loop; outside any, it is taken here.
-            if (win32::loopDepth > 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
+            if (loopDepth > 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
         TranslateMessage(&msg);
@@ -188,6 +185,5 @@ void TApplication::NativeProcessMessages() {
     }
 }
 
-void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
-
+}  // namespace win32
 }  // namespace plat

@@ -12,35 +12,30 @@
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "platform/WinTypes.h"
+#include "platform/win32/win32_calls.h"
 
 namespace plat {
+namespace win32 {
 
-struct TForm::Native {
+// The backend's state of a form's window (TForm::NativeData()).
+struct FormState : NativeState {
     HWND window = nullptr;
     bool glSurface = false;   // a pixel format is set: OpenGL covers the area, nothing erases it
     HDC paintDc = nullptr;    // the DC of the WM_PAINT being handled
     HPOWERNOTIFY powerNotify = nullptr;  // the console's display state, asked for this window
-    bool shownOnce = false;   // seen on the screen at least once (NativeOutOfSight)
-
-    // Helpers with the form's private state at hand (a nested class may read it).
-    static DWORD FrameStyle(const TForm& form);
-    static DWORD FrameExStyle(const TForm& form, DWORD current);
-    static void ApplyGeometry(TForm& form);
-    static void ReportGeometry(TForm& form);
-    static COLORREF Background(const TForm& form);
+    bool shownOnce = false;   // seen on the screen at least once (OutOfSight)
 };
 
-struct TTimer::Native {
+// The backend's state of a timer (TTimer::NativeData()).
+struct TimerState : NativeState {
     UINT_PTR id = 0;  // the system timer's id on the timer window; 0 while stopped
 };
 
-namespace win32 {
-
 inline HWND AsHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 inline WindowHandle AsHandle(HWND window) { return reinterpret_cast<WindowHandle>(window); }
-inline TForm::Native* NativeOf(TForm* form) { return form->NativeData(); }
+inline FormState* NativeOf(const TForm* form) { return static_cast<FormState*>(form->NativeData()); }
 
-HINSTANCE Instance();
+HINSTANCE ModuleInstance();  // the running module (the program)
 
 // The class of every form's window; registered on first use.
 const wchar_t* FormClass();
@@ -50,14 +45,15 @@ TForm* FormFor(HWND window);
 // Runs the form's window procedure for one system message (win32_events.cpp).
 LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Tells the form where its window is now (win32_form.cpp), and the colour its background is
+// erased with.
+void ReportGeometry(TForm& form);
+COLORREF Background(const TForm& form);
+
 // Asks the system to tell the window of the console's display state (WM_POWERBROADCAST), and
 // stops that again (win32_power.cpp).
-void WatchDisplayPower(TForm::Native& native, HWND window);
-void ForgetDisplayPower(TForm::Native& native);
-
-// Timers: system timers on a hidden message-only window; WM_TIMER calls the timer's Tick.
-void StartTimer(TTimer* timer, unsigned interval);
-void StopTimer(TTimer* timer);
+void WatchDisplayPower(FormState& native, HWND window);
+void ForgetDisplayPower(FormState& native);
 
 // The application's hidden top-level window (TApplication::Handle).
 HWND ApplicationWindow();

@@ -6,13 +6,13 @@ namespace plat {
 namespace win32 {
 
 LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TForm::Native& n = *NativeOf(form);
+    FormState& n = *NativeOf(form);
     switch (msg) {
         case WM_MOVE:
         case WM_SIZE:
             // The form's geometry follows the window; a size change reaches the window
             // procedure from there as WM_SIZE, once.
-            TForm::Native::ReportGeometry(*form);
+            ReportGeometry(*form);
             return 0;
         case WM_PAINT: {
             // BeginPaint/EndPaint validate the area: without them the system sends WM_PAINT forever.
@@ -40,17 +40,16 @@ LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, L
     }
 }
 
-}  // namespace win32
-
-LRESULT TForm::NativeDefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND window = native_ ? native_->window : nullptr;
+LRESULT DefaultProc(TForm& form, UINT msg, WPARAM wParam, LPARAM lParam) {
+    FormState* n = NativeOf(&form);
+    HWND window = n ? n->window : nullptr;
     if (!window) return 0;
     if (msg == WM_ERASEBKGND) {
         // An OpenGL window draws its whole area every frame: erasing first would only flicker.
-        if (native_->glSurface) return 1;
+        if (n->glSurface) return 1;
         RECT area;
         GetClientRect(window, &area);
-        HBRUSH brush = CreateSolidBrush(Native::Background(*this));
+        HBRUSH brush = CreateSolidBrush(Background(form));
         FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
         DeleteObject(brush);
         return 1;
@@ -58,4 +57,5 @@ LRESULT TForm::NativeDefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, msg, wParam, lParam);
 }
 
+}  // namespace win32
 }  // namespace plat

@@ -5,61 +5,61 @@
 // child of another window (SetWindowLong with WS_CHILD, then SetParent) keeps the styles it was
 // given; its border style no longer applies.
 #include <algorithm>
+#include <memory>
 
 #include "platform/Graphics.h"
 #include "platform/Monitors.h"
 #include "platform/Text.h"
 #include "platform/win32/win32_display.h"
 
-namespace plat {
-
-void TForm::NativeDeleter::operator()(Native* native) const { delete native; }
+namespace plat::win32 {
 
 namespace {
 
 bool IsChild(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0; }
 
-}  // namespace
-
-DWORD TForm::Native::FrameStyle(const TForm& form) {
+DWORD FrameStyle(const TForm& form) {
     DWORD style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;  // required of a window OpenGL draws in
-    switch (form.borderStyle_) {
+    switch (form.BorderStyle()) {
         case bsNone: return style | WS_POPUP;
         case bsSingle: style |= WS_CAPTION; break;
         case bsSizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
         case bsDialog: style |= WS_CAPTION | WS_DLGFRAME; break;
     }
-    if (form.borderIcons_ & biSystemMenu) {
+    if (form.BorderIcons() & biSystemMenu) {
         style |= WS_SYSMENU;
-        if (form.borderStyle_ != bsDialog) {
-            if (form.borderIcons_ & biMinimize) style |= WS_MINIMIZEBOX;
-            if (form.borderIcons_ & biMaximize) style |= WS_MAXIMIZEBOX;
+        if (form.BorderStyle() != bsDialog) {
+            if (form.BorderIcons() & biMinimize) style |= WS_MINIMIZEBOX;
+            if (form.BorderIcons() & biMaximize) style |= WS_MAXIMIZEBOX;
         }
     }
     return style;
 }
 
-DWORD TForm::Native::FrameExStyle(const TForm& form, DWORD current) {
+DWORD FrameExStyle(const TForm& form, DWORD current) {
     DWORD ex = current & ~(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST);
-    if (form.borderStyle_ == bsDialog) ex |= WS_EX_DLGMODALFRAME;
-    if (form.formStyle_ == fsStayOnTop) ex |= WS_EX_TOPMOST;
+    if (form.BorderStyle() == bsDialog) ex |= WS_EX_DLGMODALFRAME;
+    if (form.FormStyle() == fsStayOnTop) ex |= WS_EX_TOPMOST;
     return ex;
 }
 
-COLORREF TForm::Native::Background(const TForm& form) { return form.color_ & 0xFFFFFF; }  // TColor is 0x00BBGGRR
+// The form's normal bounds as a rectangle.
+RECT NormalRect(const TForm& form) {
+    return RECT{form.NormalLeft(), form.NormalTop(), form.NormalLeft() + std::max(form.NormalWidth(), 0),
+                form.NormalTop() + std::max(form.NormalHeight(), 0)};
+}
 
 // Puts the window where the form's state says: a maximised borderless window covers the whole
 // desktop, every monitor (Wine on an X server without a window manager does not honour a maximise
 // request, so the size is set here as well); any other top-level window gets its normal bounds
 // plus its frame.
-void TForm::Native::ApplyGeometry(TForm& form) {
-    HWND window = form.native_->window;
+void ApplyGeometry(TForm& form) {
+    HWND window = NativeOf(&form)->window;
     const bool child = IsChild(window);
-    if (!child && form.windowState_ == wsMinimized) return;  // where it goes back to is the system's
-    RECT outer{form.normalLeft_, form.normalTop_, form.normalLeft_ + std::max(form.normalWidth_, 0),
-               form.normalTop_ + std::max(form.normalHeight_, 0)};
-    if (!child && form.windowState_ == wsMaximized) {
-        if (form.borderStyle_ == bsNone)
+    if (!child && form.WindowState() == wsMinimized) return;  // where it goes back to is the system's
+    RECT outer = NormalRect(form);
+    if (!child && form.WindowState() == wsMaximized) {
+        if (form.BorderStyle() == bsNone)
             outer = DesktopRect();
         else
             SystemParametersInfoW(SPI_GETWORKAREA, 0, &outer, 0);
@@ -67,22 +67,26 @@ void TForm::Native::ApplyGeometry(TForm& form) {
         AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
         // Keep the window's own corner where the form says, whatever its frame adds.
-        OffsetRect(&outer, form.normalLeft_ - outer.left, form.normalTop_ - outer.top);
+        OffsetRect(&outer, form.NormalLeft() - outer.left, form.NormalTop() - outer.top);
     }
     HWND after = nullptr;
     UINT flags = SWP_NOACTIVATE | SWP_FRAMECHANGED;
     if (child)
         flags |= SWP_NOZORDER;
     else
-        after = form.formStyle_ == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+        after = form.FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
     SetWindowPos(window, after, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top, flags);
     ReportGeometry(form);
 }
 
+}  // namespace
+
+COLORREF Background(const TForm& form) { return form.Color() & 0xFFFFFF; }  // TColor is 0x00BBGGRR
+
 // Tells the form where its window is now: the window's corner in its parent's client area (the
 // screen for a top-level window) and the size of its client area.
-void TForm::Native::ReportGeometry(TForm& form) {
-    HWND window = form.native_ ? form.native_->window : nullptr;
+void ReportGeometry(TForm& form) {
+    HWND window = NativeOf(&form) ? NativeOf(&form)->window : nullptr;
     if (!window) return;
     RECT outer, client;
     if (!::GetWindowRect(window, &outer) || !GetClientRect(window, &client)) return;
@@ -90,64 +94,71 @@ void TForm::Native::ReportGeometry(TForm& form) {
     form.DispatchGeometry(outer.left, outer.top, client.right - client.left, client.bottom - client.top);
 }
 
-bool TForm::HandleAllocated() const { return native_ && native_->window; }
-
-WindowHandle TForm::NativeHandle() const { return native_ ? win32::AsHandle(native_->window) : 0; }
-
-void TForm::NativeCreate() {
-    if (!native_) native_.reset(new Native);
-    const DWORD style = Native::FrameStyle(*this);
-    const DWORD exStyle = Native::FrameExStyle(*this, 0);
-    RECT outer{normalLeft_, normalTop_, normalLeft_ + std::max(normalWidth_, 0), normalTop_ + std::max(normalHeight_, 0)};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    HWND window = CreateWindowExW(exStyle, win32::FormClass(), L"", style, outer.left, outer.top,
-                                  outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                                  win32::Instance(), this);
-    if (!window) throw Exception("Cannot create a window (error " + IntToStr(GetLastError()) + ")");
-    native_->window = window;
+bool HandleAllocated(const TForm& form) {
+    const FormState* n = NativeOf(&form);
+    return n && n->window;
 }
 
-void TForm::NativeDestroy() {
-    if (!native_ || !native_->window) return;
-    HWND window = native_->window;
-    win32::ForgetDisplayPower(*native_);
+WindowHandle Handle(const TForm& form) {
+    const FormState* n = NativeOf(&form);
+    return n ? AsHandle(n->window) : 0;
+}
+
+void CreateWindow(TForm& form) {
+    if (!form.NativeData()) form.SetNativeData(std::make_unique<FormState>());
+    const DWORD style = FrameStyle(form);
+    const DWORD exStyle = FrameExStyle(form, 0);
+    RECT outer = NormalRect(form);
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    HWND window = CreateWindowExW(exStyle, FormClass(), L"", style, outer.left, outer.top, outer.right - outer.left,
+                                  outer.bottom - outer.top, nullptr, nullptr, ModuleInstance(), &form);
+    if (!window) throw Exception("Cannot create a window (error " + IntToStr(GetLastError()) + ")");
+    NativeOf(&form)->window = window;
+}
+
+void DestroyWindow(TForm& form) {
+    FormState* n = NativeOf(&form);
+    if (!n || !n->window) return;
+    HWND window = n->window;
+    ForgetDisplayPower(*n);
     // No message of the destruction reaches the form: it is going away itself.
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    native_->window = nullptr;
-    native_->glSurface = false;
-    DestroyWindow(window);
+    n->window = nullptr;
+    n->glSurface = false;
+    ::DestroyWindow(window);
 }
 
-void TForm::NativeApplyCaption() {
-    std::u16string text = Cp1250ToUtf16(caption_);
-    SetWindowTextW(native_->window, reinterpret_cast<LPCWSTR>(text.c_str()));
+void ApplyCaption(TForm& form) {
+    std::u16string text = Cp1250ToUtf16(form.Caption());
+    SetWindowTextW(NativeOf(&form)->window, reinterpret_cast<LPCWSTR>(text.c_str()));
 }
 
-void TForm::NativeApplyFrame() {
-    HWND window = native_->window;
+void ApplyFrame(TForm& form) {
+    HWND window = NativeOf(&form)->window;
     if (!IsChild(window)) {
         const DWORD current = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
         // What the system manages itself stays: visibility, the disabled state, the window state.
         const DWORD kept = current & (WS_VISIBLE | WS_DISABLED | WS_MAXIMIZE | WS_MINIMIZE);
-        const DWORD style = Native::FrameStyle(*this) | kept;
+        const DWORD style = FrameStyle(form) | kept;
         if (style != current) SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(style));
         const DWORD currentEx = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
         // WS_EX_TOPMOST only changes through SetWindowPos (ApplyGeometry).
-        const DWORD ex = Native::FrameExStyle(*this, currentEx) & ~WS_EX_TOPMOST;
+        const DWORD ex = FrameExStyle(form, currentEx) & ~WS_EX_TOPMOST;
         if (ex != (currentEx & ~WS_EX_TOPMOST)) SetWindowLongW(window, GWL_EXSTYLE, static_cast<LONG>(ex | (currentEx & WS_EX_TOPMOST)));
 
+        const TWindowState state = form.WindowState();
         if (IsWindowVisible(window)) {
-            if (windowState_ == wsMaximized && !IsZoomed(window)) ShowWindow(window, SW_MAXIMIZE);
-            else if (windowState_ == wsMinimized && !IsIconic(window)) ShowWindow(window, SW_MINIMIZE);
-            else if (windowState_ == wsNormal && (IsZoomed(window) || IsIconic(window))) ShowWindow(window, SW_RESTORE);
+            if (state == wsMaximized && !IsZoomed(window)) ShowWindow(window, SW_MAXIMIZE);
+            else if (state == wsMinimized && !IsIconic(window)) ShowWindow(window, SW_MINIMIZE);
+            else if (state == wsNormal && (IsZoomed(window) || IsIconic(window))) ShowWindow(window, SW_RESTORE);
         }
     }
-    Native::ApplyGeometry(*this);
+    ApplyGeometry(form);
 }
 
-void TForm::NativeApplyVisible() {
-    HWND window = native_->window;
-    if (!visible_) {
+void ApplyVisible(TForm& form) {
+    HWND window = NativeOf(&form)->window;
+    if (!form.Visible()) {
         ShowWindow(window, SW_HIDE);
         return;
     }
@@ -155,14 +166,14 @@ void TForm::NativeApplyVisible() {
         ShowWindow(window, SW_SHOWNA);
         return;
     }
-    ShowWindow(window, windowState_ == wsMaximized   ? SW_SHOWMAXIMIZED
-                       : windowState_ == wsMinimized ? SW_SHOWMINIMIZED
-                                                     : SW_SHOWNORMAL);
-    if (windowState_ == wsMaximized) Native::ApplyGeometry(*this);  // the maximise request may not be honoured
+    const TWindowState state = form.WindowState();
+    ShowWindow(window, state == wsMaximized   ? SW_SHOWMAXIMIZED
+                       : state == wsMinimized ? SW_SHOWMINIMIZED
+                                              : SW_SHOWNORMAL);
+    if (state == wsMaximized) ApplyGeometry(form);  // the maximise request may not be honoured
     SetForegroundWindow(window);
 }
 
-void TForm::NativeInvalidate() { InvalidateRect(native_->window, nullptr, TRUE); }
+void Invalidate(TForm& form) { InvalidateRect(NativeOf(&form)->window, nullptr, TRUE); }
 
-
-}  // namespace plat
+}  // namespace plat::win32

@@ -4,7 +4,7 @@
 #include "platform/TestHooks.h"
 #include "platform/win32/win32_display.h"
 
-namespace plat {
+namespace plat::win32 {
 
 namespace {
 
@@ -12,9 +12,9 @@ HDC AsHdc(DeviceContext dc) { return static_cast<HDC>(dc); }
 
 }  // namespace
 
-DeviceContext GetDC(WindowHandle window) { return window ? ::GetDC(win32::AsHwnd(window)) : nullptr; }
+DeviceContext GetDC(WindowHandle window) { return window ? ::GetDC(AsHwnd(window)) : nullptr; }
 
-int ReleaseDC(WindowHandle window, DeviceContext dc) { return ::ReleaseDC(win32::AsHwnd(window), AsHdc(dc)); }
+int ReleaseDC(WindowHandle window, DeviceContext dc) { return ::ReleaseDC(AsHwnd(window), AsHdc(dc)); }
 
 int ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR* descriptor) {
     if (TakeFailureForTesting("ChoosePixelFormat") || !dc || !descriptor) return 0;
@@ -25,22 +25,22 @@ bool SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR* d
     if (TakeFailureForTesting("SetPixelFormat") || !dc) return false;
     if (!::SetPixelFormat(AsHdc(dc), format, descriptor)) return false;
     // From now on OpenGL paints the window: no background erase under it.
-    if (TForm* form = win32::FormFor(WindowFromDC(AsHdc(dc)))) win32::NativeOf(form)->glSurface = true;
+    if (TForm* form = FormFor(WindowFromDC(AsHdc(dc)))) NativeOf(form)->glSurface = true;
     return true;
 }
 
-RenderContext wglCreateContext(DeviceContext dc) {
+RenderContext CreateContext(DeviceContext dc) {
     if (TakeFailureForTesting("wglCreateContext") || !dc) return nullptr;
     return ::wglCreateContext(AsHdc(dc));
 }
 
-bool wglMakeCurrent(DeviceContext dc, RenderContext rc) {
+bool MakeCurrent(DeviceContext dc, RenderContext rc) {
     if (rc && TakeFailureForTesting("wglMakeCurrent")) return false;
     return ::wglMakeCurrent(AsHdc(dc), static_cast<HGLRC>(rc)) != FALSE;
 }
 
-bool wglDeleteContext(RenderContext rc) { return rc && ::wglDeleteContext(static_cast<HGLRC>(rc)) != FALSE; }
+bool DeleteContext(RenderContext rc) { return rc && ::wglDeleteContext(static_cast<HGLRC>(rc)) != FALSE; }
 
 bool SwapBuffers(DeviceContext dc) { return dc && ::SwapBuffers(AsHdc(dc)) != FALSE; }
 
-}  // namespace plat
+}  // namespace plat::win32

@@ -17,17 +17,17 @@ void Blit(HDC dc, int left, int top, const TBitmap& pixels) {
                   pixels.ScanLine(0), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-}  // namespace win32
-
 // Blits each visible component's shown picture, on the DC of the paint being handled if there is one.
-void TForm::NativePaintImages() {
-    HWND window = native_->window;
-    HDC dc = native_->paintDc ? native_->paintDc : ::GetDC(window);
-    for (TImage* image : images_) {
+void PaintImages(TForm& form) {
+    const FormState& n = *NativeOf(&form);
+    HWND window = n.window;
+    HDC dc = n.paintDc ? n.paintDc : ::GetDC(window);
+    for (TImage* image : form.Images()) {
         if (!image->Visible) continue;
-        if (const TBitmap* pixels = ShownPicture(*image).Update(*image)) win32::Blit(dc, image->Left, image->Top, *pixels);
+        if (const TBitmap* pixels = form.ShownPicture(*image).Update(*image)) Blit(dc, image->Left, image->Top, *pixels);
     }
-    if (!native_->paintDc) ::ReleaseDC(window, dc);
+    if (!n.paintDc) ::ReleaseDC(window, dc);
 }
 
+}  // namespace win32
 }  // namespace plat

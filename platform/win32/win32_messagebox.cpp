@@ -5,15 +5,15 @@
 #include "platform/Windowing.h"
 #include "platform/win32/win32_display.h"
 
-namespace plat {
+namespace plat::win32 {
 
 int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
     const std::u16string wideText = Cp1250ToUtf16(text);
     const std::u16string wideCaption = Cp1250ToUtf16(caption);
     // A box without an owner (the settings message at start-up) comes to the front by itself.
     if (!owner) flags |= MB_SETFOREGROUND;
-    return ::MessageBoxW(win32::AsHwnd(owner), reinterpret_cast<LPCWSTR>(wideText.c_str()),
+    return ::MessageBoxW(AsHwnd(owner), reinterpret_cast<LPCWSTR>(wideText.c_str()),
                          reinterpret_cast<LPCWSTR>(wideCaption.c_str()), flags);
 }
 
-}  // namespace plat
+}  // namespace plat::win32

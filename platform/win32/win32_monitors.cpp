@@ -3,7 +3,7 @@
 #include "platform/Monitors.h"
 #include "platform/win32/win32_display.h"
 
-namespace plat {
+namespace plat::win32 {
 
 namespace {
 
@@ -30,4 +30,4 @@ RECT DesktopRect() {
     return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-}  // namespace plat
+}  // namespace plat::win32

@@ -9,20 +9,18 @@
 namespace plat {
 namespace win32 {
 
-void WatchDisplayPower(TForm::Native& native, HWND window) {
+void WatchDisplayPower(FormState& native, HWND window) {
     if (native.powerNotify) return;
     native.powerNotify = RegisterPowerSettingNotification(window, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
-void ForgetDisplayPower(TForm::Native& native) {
+void ForgetDisplayPower(FormState& native) {
     if (native.powerNotify) UnregisterPowerSettingNotification(native.powerNotify);
     native.powerNotify = nullptr;
 }
 
-}  // namespace win32
-
-bool TForm::NativeOutOfSight() const {
-    Native* n = native_.get();
+bool OutOfSight(const TForm& form) {
+    FormState* n = NativeOf(&form);
     if (!n || !n->window) return false;
     // IsWindowVisible is false too while a window it lies in (a preview's host) is hidden.
     const bool seen = IsWindowVisible(n->window) && !IsIconic(GetAncestor(n->window, GA_ROOT));
@@ -30,4 +28,5 @@ bool TForm::NativeOutOfSight() const {
     return n->shownOnce && !seen;
 }
 
+}  // namespace win32
 }  // namespace plat

@@ -5,7 +5,7 @@
 #include "platform/Monitors.h"
 #include "platform/win32/win32_display.h"
 
-namespace plat {
+namespace plat::win32 {
 
 namespace {
 
@@ -35,10 +35,10 @@ BOOL CALLBACK AddRate(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 double RefreshRate(WindowHandle window) {
     RECT area{};
-    if (!window || !GetWindowRect(win32::AsHwnd(window), &area)) return 0;
+    if (!window || !::GetWindowRect(AsHwnd(window), &area)) return 0;
     Rates rates;
     EnumDisplayMonitors(nullptr, &area, AddRate, reinterpret_cast<LPARAM>(&rates));
     return rates.shown && !rates.unknown ? rates.fastest : 0;
 }
 
-}  // namespace plat
+}  // namespace plat::win32

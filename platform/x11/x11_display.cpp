@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/Application.h"
@@ -55,13 +56,12 @@ Display* GetDisplay() { return display; }
 int Screen() { return DefaultScreen(display); }
 Window Root() { return RootWindow(display, DefaultScreen(display)); }
 
-bool Open() {
+bool Open(std::string& problem) {
     if (display) return true;
     display = XOpenDisplay(nullptr);
     if (!display) {
         const char* name = XDisplayName(nullptr);
-        std::fprintf(stderr, "%s: cannot open the X display \"%s\" (is DISPLAY set?)\n", ProgramInstanceName().c_str(),
-                     name ? name : "");
+        problem = std::string("cannot open the X display \"") + (name ? name : "") + "\" (is DISPLAY set?)";
         return false;
     }
     XSetErrorHandler(OnXError);
@@ -156,7 +156,7 @@ void PaintPending() {
         if (NativeOf(form)->paintPending) pending.push_back(form);
     for (TForm* form : pending) {
         if (!IsForm(form)) continue;  // destroyed by an earlier paint
-        TForm::Native& n = *NativeOf(form);
+        FormState& n = *NativeOf(form);
         n.paintPending = false;
         form->DispatchWindowMessage(WM_PAINT, 0, 0);
         // A full-screen window takes the keyboard and the pointer once its first frame is on its
@@ -185,15 +185,4 @@ posix::EventSource& ConnectionSource() {
 
 }  // namespace
 }  // namespace x11
-
-void TApplication::NativeInitialize() {
-    if (!x11::Open()) std::exit(1);
-}
-
-void TApplication::NativeRunUntil(const std::function<bool()>& done) { posix::RunUntil(done); }
-
-void TApplication::NativeProcessMessages() { posix::ProcessMessages(); }
-
-void PostQuitMessage(int) { posix::PostQuit(); }
-
 }  // namespace plat

@@ -20,11 +20,14 @@
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/x11/x11_atoms.h"
+#include "platform/x11/x11_calls.h"
 #include "platform/x11/x11_images.h"
 
 namespace plat {
+namespace x11 {
 
-struct TForm::Native {
+// The backend's state of a form's window (TForm::NativeData()).
+struct FormState : NativeState {
     Window window = 0;
     Visual* visual = nullptr;  // nullptr: the screen's default visual
     int depth = 0;
@@ -57,14 +60,10 @@ struct TForm::Native {
     std::map<const TImage*, Picture> pictures;
 };
 
-namespace x11 {
-
 Display* GetDisplay();  // nullptr before Application->Initialize
 int Screen();
 Window Root();
 
-// Opens the connection; false (with a message on stderr) when there is no display.
-bool Open();
 
 inline double NowMs() { return posix::NowMs(); }
 
@@ -81,7 +80,7 @@ void RegisterForm(Window window, TForm* form);
 void UnregisterForm(Window window);
 TForm* FormFor(Window window);
 void ForEachForm(const std::function<void(Window, TForm*)>& visit);
-inline TForm::Native* NativeOf(TForm* form) { return form->NativeData(); }
+inline FormState* NativeOf(const TForm* form) { return static_cast<FormState*>(form->NativeData()); }
 
 // Windows that handle their own events (message boxes).
 void RegisterHandler(Window window, std::function<void(XEvent&)> handler);
@@ -102,12 +101,12 @@ bool PointerPosition(int& x, int& y);
 // Full screen out of the window manager's hands (x11_fullscreen.cpp): a top-level window over the
 // whole desktop that no window manager handles; once mapped it takes the keyboard and the pointer
 // (retried at each later event until it has them), and it rises again when something covers it.
-void SetUnmanaged(TForm::Native& n, bool unmanaged);
-void TakeInput(TForm::Native& n);
-void OnCovered(TForm::Native& n, const XVisibilityEvent& event);
+void SetUnmanaged(FormState& n, bool unmanaged);
+void TakeInput(FormState& n);
+void OnCovered(FormState& n, const XVisibilityEvent& event);
 // A modal box above an unmanaged window borrows the keyboard while it is open.
 void LendKeyboard(Window to);
-void ReturnKeyboard(TForm::Native& n);
+void ReturnKeyboard(FormState& n);
 
 // Listens for changes of the screen and its monitors (x11_monitors.cpp); called once the
 // connection is open.

@@ -31,7 +31,7 @@ unsigned ButtonMask(unsigned button) {
 // the window (reported during a drag) wrap around.
 LPARAM PackPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
-bool InputAllowed(TForm::Native& n) { return n.disabledCount == 0 && !(n.style & WS_DISABLED); }
+bool InputAllowed(FormState& n) { return n.disabledCount == 0 && !(n.style & WS_DISABLED); }
 
 void OnKey(TForm* form, XKeyEvent& event, bool down) {
     KeySym key = XkbKeycodeToKeysym(event.display, static_cast<KeyCode>(event.keycode), 0, 0);
@@ -44,7 +44,7 @@ void OnKey(TForm* form, XKeyEvent& event, bool down) {
     form->DispatchWindowMessage(msg, vk, lParam);
 }
 
-void OnButton(TForm* form, TForm::Native& n, XButtonEvent& event, bool down) {
+void OnButton(TForm* form, FormState& n, XButtonEvent& event, bool down) {
     if (event.button == Button4 || event.button == Button5) {
         if (!down) return;
         short delta = event.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
@@ -69,7 +69,7 @@ void OnButton(TForm* form, TForm::Native& n, XButtonEvent& event, bool down) {
 }  // namespace
 
 void DispatchFormEvent(TForm* form, XEvent& event) {
-    TForm::Native& n = *NativeOf(form);
+    FormState& n = *NativeOf(form);
     // The grabs are taken after the first paint (x11_display.cpp); one refused then (another
     // program held a grab) is tried again at each later event. (Not at every motion: each try is
     // a round trip to the server.)

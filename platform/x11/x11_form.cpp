@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "platform/Graphics.h"
 #include "platform/ProgramName.h"
@@ -11,9 +12,7 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_images.h"
 
-namespace plat {
-
-void TForm::NativeDeleter::operator()(Native* native) const { delete native; }
+namespace plat::x11 {
 
 namespace {
 
@@ -28,125 +27,133 @@ void SetAtomProperty(Display* d, Window w, Atom property, const std::vector<Atom
 
 // A child window lives inside someone else's window (the preview in its host), which may destroy
 // it at any moment: requests on it are trapped, and the destruction arrives as DestroyNotify.
-void RequestOn(const TForm::Native& n, const std::function<void()>& request) {
+void RequestOn(const FormState& n, const std::function<void()>& request) {
     if (n.style & WS_CHILD)
-        x11::TrapErrors(request);
+        TrapErrors(request);
     else
         request();
 }
 
 }  // namespace
 
-bool TForm::HandleAllocated() const { return native_ && native_->window; }
+bool HandleAllocated(const TForm& form) {
+    const FormState* n = NativeOf(&form);
+    return n && n->window;
+}
 
-WindowHandle TForm::NativeHandle() const { return native_ ? native_->window : 0; }
+WindowHandle Handle(const TForm& form) {
+    const FormState* n = NativeOf(&form);
+    return n ? n->window : 0;
+}
 
-// X has no default window procedure: what the shared window procedure leaves alone has no effect,
-// where Windows' DefWindowProc would act.
-LRESULT TForm::NativeDefaultProc(UINT, WPARAM, LPARAM) { return 0; }
-
-void TForm::NativeCreate() {
-    Display* d = x11::GetDisplay();
+void CreateWindow(TForm& form) {
+    Display* d = GetDisplay();
     if (!d) throw Exception("No connection to the X server");
-    if (!native_) native_.reset(new Native);
-    Native& n = *native_;
-    Visual* visual = n.visual ? n.visual : DefaultVisual(d, x11::Screen());
-    int depth = n.visual ? n.depth : DefaultDepth(d, x11::Screen());
+    if (!form.NativeData()) form.SetNativeData(std::make_unique<FormState>());
+    FormState& n = *NativeOf(&form);
+    Visual* visual = n.visual ? n.visual : DefaultVisual(d, Screen());
+    int depth = n.visual ? n.depth : DefaultDepth(d, Screen());
 
     XSetWindowAttributes attributes{};
     unsigned long mask = CWEventMask | CWColormap | CWBorderPixel | CWBitGravity;
     if (n.colormap) XFreeColormap(d, n.colormap);
-    n.colormap = XCreateColormap(d, x11::Root(), visual, AllocNone);
+    n.colormap = XCreateColormap(d, Root(), visual, AllocNone);
     attributes.colormap = n.colormap;
     attributes.border_pixel = 0;
     attributes.bit_gravity = NorthWestGravity;
-    attributes.event_mask = x11::EventMaskFor(n.style);
+    attributes.event_mask = EventMaskFor(n.style);
     // Windows drawn by OpenGL cover their whole area each frame: no background, so no flicker.
     if (n.visual) {
         attributes.background_pixmap = None;
         mask |= CWBackPixmap;
     } else {
-        attributes.background_pixel = x11::PixelPacker(visual)(color_ & 0xFF, (color_ >> 8) & 0xFF, (color_ >> 16) & 0xFF);
+        const TColor color = form.Color();
+        attributes.background_pixel = PixelPacker(visual)(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
         mask |= CWBackPixel;
     }
-    int width = normalWidth_ > 0 ? normalWidth_ : 1;
-    int height = normalHeight_ > 0 ? normalHeight_ : 1;
-    n.window = XCreateWindow(d, x11::FormParent(), normalLeft_, normalTop_, width, height, 0, depth, InputOutput,
-                             visual, mask, &attributes);
+    int width = form.NormalWidth() > 0 ? form.NormalWidth() : 1;
+    int height = form.NormalHeight() > 0 ? form.NormalHeight() : 1;
+    n.window = XCreateWindow(d, FormParent(), form.NormalLeft(), form.NormalTop(), width, height, 0, depth,
+                             InputOutput, visual, mask, &attributes);
     n.mapped = false;
     n.unmanaged = n.grabTried = n.grabbed = false;  // a new window starts managed; the frame says otherwise
-    x11::RegisterForm(n.window, this);
+    RegisterForm(n.window, &form);
 
-    Atom deleteWindow = x11::GetAtoms().wmDeleteWindow;
+    Atom deleteWindow = GetAtoms().wmDeleteWindow;
     XSetWMProtocols(d, n.window, &deleteWindow, 1);
     // The X class, as a program's windows carry it: instance "lumiko", class "Lumiko".
     AnsiString instance = ProgramInstanceName();
     AnsiString className = ProgramName();
     XClassHint hint{instance.data(), className.data()};
     XSetClassHint(d, n.window, &hint);
-    x11::ApplyCursor(n.window);
+    ApplyCursor(n.window);
 }
 
-void TForm::NativeDestroy() {
-    if (!native_ || !native_->window) return;
-    Display* d = x11::GetDisplay();
-    x11::UnregisterForm(native_->window);
-    native_->pictures.clear();  // made for this window's visual
+void DestroyWindow(TForm& form) {
+    FormState* n = NativeOf(&form);
+    if (!n || !n->window) return;
+    Display* d = GetDisplay();
+    UnregisterForm(n->window);
+    n->pictures.clear();  // made for this window's visual
     if (d) {
-        x11::TrapErrors([&] { XDestroyWindow(d, native_->window); });  // the host may have destroyed it already
-        if (native_->colormap) XFreeColormap(d, native_->colormap);
+        TrapErrors([&] { XDestroyWindow(d, n->window); });  // the host may have destroyed it already
+        if (n->colormap) XFreeColormap(d, n->colormap);
     }
-    native_->window = 0;
-    native_->colormap = 0;
-    native_->mapped = false;
+    n->window = 0;
+    n->colormap = 0;
+    n->mapped = false;
 }
 
-void TForm::NativeApplyCaption() {
-    Display* d = x11::GetDisplay();
-    std::string utf8 = Cp1250ToUtf8(caption_);
-    XChangeProperty(d, native_->window, x11::GetAtoms().netWmName, x11::GetAtoms().utf8String, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+void ApplyCaption(TForm& form) {
+    Display* d = GetDisplay();
+    const Window window = NativeOf(&form)->window;
+    std::string utf8 = Cp1250ToUtf8(form.Caption());
+    XChangeProperty(d, window, GetAtoms().netWmName, GetAtoms().utf8String, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.size()));
     XTextProperty text{};
     char* list[] = {const_cast<char*>(utf8.c_str())};
     if (Xutf8TextListToTextProperty(d, list, 1, XStdICCTextStyle, &text) >= Success) {
-        XSetWMName(d, native_->window, &text);
+        XSetWMName(d, window, &text);
         XFree(text.value);
     }
 }
 
-void TForm::NativeApplyFrame() {
-    Display* d = x11::GetDisplay();
-    Window w = native_->window;
-    bool child = native_->style & WS_CHILD;
+void ApplyFrame(TForm& form) {
+    Display* d = GetDisplay();
+    FormState& n = *NativeOf(&form);
+    Window w = n.window;
+    bool child = n.style & WS_CHILD;
+    const TBorderStyle borderStyle = form.BorderStyle();
+    const TWindowState windowState = form.WindowState();
 
-    const x11::Atoms& atoms = x11::GetAtoms();
+    const Atoms& atoms = GetAtoms();
     if (!child) {
         // Motif hints: decorations off for a borderless form (window managers honour these).
         struct {
             unsigned long flags, functions, decorations;
             long inputMode;
             unsigned long status;
-        } motif{2, 0, borderStyle_ == bsNone ? 0UL : 1UL, 0, 0};
+        } motif{2, 0, borderStyle == bsNone ? 0UL : 1UL, 0, 0};
         XChangeProperty(d, w, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&motif), 5);
 
         std::vector<Atom> state;
-        bool fullScreen = windowState_ == wsMaximized && borderStyle_ == bsNone;
-        if (formStyle_ == fsStayOnTop) state.push_back(atoms.netWmStateAbove);
+        bool fullScreen = windowState == wsMaximized && borderStyle == bsNone;
+        if (form.FormStyle() == fsStayOnTop) state.push_back(atoms.netWmStateAbove);
         if (fullScreen) state.push_back(atoms.netWmStateFullscreen);
-        else if (windowState_ == wsMaximized) {
+        else if (windowState == wsMaximized) {
             state.push_back(atoms.netWmStateMaximizedVert);
             state.push_back(atoms.netWmStateMaximizedHorz);
         }
-        if (windowState_ == wsMinimized) state.push_back(atoms.netWmStateHidden);
+        if (windowState == wsMinimized) state.push_back(atoms.netWmStateHidden);
         SetAtomProperty(d, w, atoms.netWmState, state);
         // Full screen covers every monitor whatever the window manager does with such windows.
-        x11::SetUnmanaged(*native_, fullScreen && !x11::HostWindow());
+        SetUnmanaged(n, fullScreen && !HostWindow());
     }
 
     // A maximise hint alone does nothing on a bare X server: size the window to the screen too.
-    int left = normalLeft_, top = normalTop_, width = normalWidth_, height = normalHeight_;
-    if (windowState_ == wsMaximized && !child) {
+    int left = form.NormalLeft(), top = form.NormalTop(), width = form.NormalWidth(), height = form.NormalHeight();
+    if (windowState == wsMaximized && !child) {
         left = 0;
         top = 0;
         width = ScreenWidth();
@@ -159,25 +166,24 @@ void TForm::NativeApplyFrame() {
     hints.width = width;
     hints.height = height;
     if (!child) XSetWMNormalHints(d, w, &hints);
-    RequestOn(*native_, [&] { XMoveResizeWindow(d, w, left, top, width > 0 ? width : 1, height > 0 ? height : 1); });
-    DispatchGeometry(left, top, width, height);
+    RequestOn(n, [&] { XMoveResizeWindow(d, w, left, top, width > 0 ? width : 1, height > 0 ? height : 1); });
+    form.DispatchGeometry(left, top, width, height);
 }
 
-void TForm::NativeApplyVisible() {
-    Display* d = x11::GetDisplay();
-    Native& n = *native_;
-    if (visible_ && !n.mapped) {
+void ApplyVisible(TForm& form) {
+    Display* d = GetDisplay();
+    FormState& n = *NativeOf(&form);
+    if (form.Visible() && !n.mapped) {
         n.focusOnMap = !(n.style & (WS_CHILD | WS_DISABLED));
         RequestOn(n, [&] { XMapRaised(d, n.window); });
         n.mapped = true;
-    } else if (!visible_ && n.mapped) {
+    } else if (!form.Visible() && n.mapped) {
         RequestOn(n, [&] { XUnmapWindow(d, n.window); });
         n.mapped = false;
     }
     XFlush(d);
 }
 
-void TForm::NativeInvalidate() { native_->paintPending = true; }
+void Invalidate(TForm& form) { NativeOf(&form)->paintPending = true; }
 
-
-}  // namespace plat
+}  // namespace plat::x11

@@ -19,7 +19,7 @@ bool GrabKeyboard(Display* d, Window window) {
 // Rises above whatever covers it, at most a few times a second: another window that raises itself
 // whenever it is covered (a screen locker's) must not start a raising match that keeps both
 // programs and the server busy.
-void Rise(TForm::Native& n) {
+void Rise(FormState& n) {
     const int kRisesPerSecond = 5;
     const double now = NowMs();
     if (now - n.risingSince >= 1000) n.risingSince = now, n.rises = 0;
@@ -30,7 +30,7 @@ void Rise(TForm::Native& n) {
 
 }  // namespace
 
-void SetUnmanaged(TForm::Native& n, bool unmanaged) {
+void SetUnmanaged(FormState& n, bool unmanaged) {
     if (n.unmanaged == unmanaged) return;
     Display* d = GetDisplay();
     n.unmanaged = unmanaged;
@@ -44,7 +44,7 @@ void SetUnmanaged(TForm::Native& n, bool unmanaged) {
     }
 }
 
-void TakeInput(TForm::Native& n) {
+void TakeInput(FormState& n) {
     if (!n.unmanaged || !n.window || n.grabbed) return;
     Display* d = GetDisplay();
     // Keys go to us whichever monitor the pointer is on; the pointer's own events go to whichever
@@ -63,14 +63,14 @@ void LendKeyboard(Window to) {
     if (d) GrabKeyboard(d, to);
 }
 
-void ReturnKeyboard(TForm::Native& n) {
+void ReturnKeyboard(FormState& n) {
     if (!n.unmanaged || !n.window) return;
     Display* d = GetDisplay();
     if (!GrabKeyboard(d, n.window)) n.grabbed = false;  // taken again at the next chance
     FocusWindow(n.window);
 }
 
-void OnCovered(TForm::Native& n, const XVisibilityEvent& event) {
+void OnCovered(FormState& n, const XVisibilityEvent& event) {
     if (!n.unmanaged || event.state == VisibilityUnobscured) return;
     // While a box of ours is open above it, the saver stays below the box.
     if (n.disabledCount > 0) return;

@@ -34,6 +34,8 @@ XVisualInfo* VisualById(Display* d, VisualID id) {
 
 }  // namespace
 
+namespace x11 {
+
 DeviceContext GetDC(WindowHandle window) {
     TForm* form = x11::FormFor(static_cast<Window>(window));
     if (!form) return nullptr;
@@ -59,7 +61,7 @@ bool SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR*) 
     if (TakeFailureForTesting("SetPixelFormat") || !d || !s || format <= 0) return false;
     XVisualInfo* info = VisualById(d, static_cast<VisualID>(format));
     if (!info) return false;
-    TForm::Native* n = x11::NativeOf(s->form);
+    x11::FormState* n = x11::NativeOf(s->form);
     XWindowAttributes current{};
     XGetWindowAttributes(d, WindowOf(dc), &current);
     bool same = current.visual->visualid == info->visualid;
@@ -70,11 +72,11 @@ bool SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR*) 
     return true;
 }
 
-RenderContext wglCreateContext(DeviceContext dc) {
+RenderContext CreateContext(DeviceContext dc) {
     Display* d = x11::GetDisplay();
     Surface* s = AsSurface(dc);
     if (TakeFailureForTesting("wglCreateContext") || !d || !s) return nullptr;
-    TForm::Native* n = x11::NativeOf(s->form);
+    x11::FormState* n = x11::NativeOf(s->form);
     if (!n->visual) return nullptr;  // no pixel format was set
     XVisualInfo* info = VisualById(d, XVisualIDFromVisual(n->visual));
     if (!info) return nullptr;
@@ -84,7 +86,7 @@ RenderContext wglCreateContext(DeviceContext dc) {
     return context;
 }
 
-bool wglMakeCurrent(DeviceContext dc, RenderContext rc) {
+bool MakeCurrent(DeviceContext dc, RenderContext rc) {
     Display* d = x11::GetDisplay();
     if (!d) return false;
     if (!rc) return glXMakeCurrent(d, None, nullptr);
@@ -96,7 +98,7 @@ bool wglMakeCurrent(DeviceContext dc, RenderContext rc) {
     return ok && !error;
 }
 
-bool wglDeleteContext(RenderContext rc) {
+bool DeleteContext(RenderContext rc) {
     Display* d = x11::GetDisplay();
     if (!d || !rc) return false;
     glXDestroyContext(d, static_cast<GLXContext>(rc));
@@ -111,4 +113,5 @@ bool SwapBuffers(DeviceContext dc) {
     return true;
 }
 
+}  // namespace x11
 }  // namespace plat

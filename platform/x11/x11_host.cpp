@@ -48,8 +48,8 @@ void OnHostEvent(XEvent& event) {
 }  // namespace
 
 namespace x11 {
+
 bool HostMapped() { return hostMapped; }
-}  // namespace x11
 
 WindowHandle RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
 
@@ -78,12 +78,12 @@ bool BeginHosting(WindowHandle host) {
     return true;
 }
 
-bool ShowInHost(TForm* form) {
+bool ShowInHost(TForm& form) {
     Display* d = x11::GetDisplay();
     const Window host = x11::HostWindow();
     // A disabled child selects no keyboard or mouse input: clicks and keys go on to the host.
-    SetWindowLong(form->Handle(), GWL_STYLE, WS_CHILD | WS_DISABLED);
-    const Window window = static_cast<Window>(form->Handle());
+    SetWindowLong(form.Handle(), GWL_STYLE, WS_CHILD | WS_DISABLED);
+    const Window window = static_cast<Window>(form.Handle());
     // The host's pointer shows over us (the saver hides the cursor only on its own screen).
     XUndefineCursor(d, window);
     if (host == x11::Root()) {
@@ -93,13 +93,14 @@ bool ShowInHost(TForm* form) {
     }
     int width = 0, height = 0;
     if (!HostSize(width, height)) return false;
-    hostedForm = form;
-    form->SetBounds(0, 0, width, height);
-    form->Show();
+    hostedForm = &form;
+    form.SetBounds(0, 0, width, height);
+    form.Show();
     // On the root we are the desktop's picture: below every other window.
     if (host == x11::Root()) XLowerWindow(d, window);
     XFlush(d);
     return hostedForm && HostSize(width, height);
 }
 
+}  // namespace x11
 }  // namespace plat

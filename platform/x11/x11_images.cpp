@@ -34,33 +34,33 @@ XImagePtr MakeXImage(Display* display, const TBitmap& bitmap, Visual* visual, in
     return image;
 }
 
-}  // namespace x11
-
 // Blits each visible component's shown picture; its XImage is made again only when the picture is.
-void TForm::NativePaintImages() {
-    Display* d = x11::GetDisplay();
-    Visual* visual = native_->visual ? native_->visual : DefaultVisual(d, x11::Screen());
-    const int depth = native_->visual ? native_->depth : DefaultDepth(d, x11::Screen());
-    for (TImage* image : images_) {
+void PaintImages(TForm& form) {
+    Display* d = GetDisplay();
+    FormState& n = *NativeOf(&form);
+    Visual* visual = n.visual ? n.visual : DefaultVisual(d, Screen());
+    const int depth = n.visual ? n.depth : DefaultDepth(d, Screen());
+    for (TImage* image : form.Images()) {
         if (!image->Visible) continue;
-        TShownPicture& shown = ShownPicture(*image);
+        TShownPicture& shown = form.ShownPicture(*image);
         const TBitmap* pixels = shown.Update(*image);
         if (!pixels) continue;
-        Native::Picture& copy = native_->pictures[image];
+        FormState::Picture& copy = n.pictures[image];
         if (!copy.image || copy.generation != shown.Generation()) {
-            copy.image = x11::MakeXImage(d, *pixels, visual, depth);
+            copy.image = MakeXImage(d, *pixels, visual, depth);
             copy.generation = shown.Generation();
         }
         if (!copy.image) continue;
         // A child window may be destroyed with its parent at any moment (a preview whose host goes
         // away); that is no fault, and the destruction reaches us as an event.
-        x11::TrapErrors([&] {
-            GC gc = XCreateGC(d, native_->window, 0, nullptr);
-            XPutImage(d, native_->window, gc, copy.image.get(), 0, 0, image->Left, image->Top, pixels->Width(),
+        TrapErrors([&] {
+            GC gc = XCreateGC(d, n.window, 0, nullptr);
+            XPutImage(d, n.window, gc, copy.image.get(), 0, 0, image->Left, image->Top, pixels->Width(),
                       pixels->Height());
             XFreeGC(d, gc);
         });
     }
 }
 
+}  // namespace x11
 }  // namespace plat

@@ -163,6 +163,8 @@ void SetUtf8Property(Display* d, Window w, Atom property, const std::string& val
 
 }  // namespace
 
+namespace x11 {
+
 int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
     Display* d = x11::GetDisplay();
     // Nowhere to show it (inside a host no window of ours may cover the host's own, such as an
@@ -189,7 +191,7 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
     TForm* ownerForm = owner ? x11::FormFor(static_cast<Window>(owner)) : nullptr;
     // Above a full-screen window that no window manager handles, the box is out of its hands too:
     // a managed window could be stacked below it.
-    TForm::Native* unmanagedOwner = ownerForm && x11::NativeOf(ownerForm)->unmanaged ? x11::NativeOf(ownerForm) : nullptr;
+    x11::FormState* unmanagedOwner = ownerForm && x11::NativeOf(ownerForm)->unmanaged ? x11::NativeOf(ownerForm) : nullptr;
     attributes.override_redirect = unmanagedOwner ? True : False;
     // Centred on one monitor, never across a seam: the one that shows most of the owner, or, for an
     // owner over several monitors, the one with the pointer.
@@ -255,4 +257,5 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
     return IDOK;
 }
 
+}  // namespace x11
 }  // namespace plat

@@ -90,8 +90,6 @@ void WatchMonitors() {
     RegisterHandler(Root(), OnRootEvent);
 }
 
-}  // namespace x11
-
 std::vector<RECT> Monitors() {
     Display* d = x11::GetDisplay();
     if (!d) return {};
@@ -102,4 +100,5 @@ std::vector<RECT> Monitors() {
 
 RECT DesktopRect() { return RECT{0, 0, ScreenWidth(), ScreenHeight()}; }
 
+}  // namespace x11
 }  // namespace plat

@@ -34,6 +34,8 @@ bool Overlap(long left, long top, long right, long bottom, const XRRCrtcInfo& cr
 
 }  // namespace
 
+namespace x11 {
+
 double RefreshRate(WindowHandle handle) {
     Display* d = x11::GetDisplay();
     if (!d || !handle) return 0;
@@ -73,4 +75,5 @@ double RefreshRate(WindowHandle handle) {
     return shown && !unknown ? fastest : 0;
 }
 
+}  // namespace x11
 }  // namespace plat

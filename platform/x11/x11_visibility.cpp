@@ -3,12 +3,12 @@
 // x11_host.cpp keep them). No request is made: this is asked before every frame.
 #include "platform/x11/x11_display.h"
 
-namespace plat {
+namespace plat::x11 {
 
-bool TForm::NativeOutOfSight() const {
-    const Native* n = native_.get();
+bool OutOfSight(const TForm& form) {
+    const FormState* n = NativeOf(&form);
     if (!n || !n->window || !n->shownOnce) return false;
-    return !n->viewable || n->fullyObscured || (x11::HostWindow() && !x11::HostMapped());
+    return !n->viewable || n->fullyObscured || (HostWindow() && !HostMapped());
 }
 
-}  // namespace plat
+}  // namespace plat::x11

@@ -84,8 +84,6 @@ bool PointerPosition(int& x, int& y) {
     return d && XQueryPointer(d, Root(), &root, &child, &x, &y, &windowX, &windowY, &mask);
 }
 
-}  // namespace x11
-
 int ShowCursor(bool show) {
     cursorCount += show ? 1 : -1;
     if (x11::GetDisplay()) {
@@ -98,7 +96,7 @@ int ShowCursor(bool show) {
 
 long GetWindowLong(WindowHandle window, int index) {
     if (TForm* form = x11::FormFor(static_cast<Window>(window))) {
-        TForm::Native* n = x11::NativeOf(form);
+        FormState* n = x11::NativeOf(form);
         return index == GWL_STYLE ? n->style : index == GWL_EXSTYLE ? n->exStyle : 0;
     }
     auto other = otherStyles.find(static_cast<Window>(window));
@@ -121,7 +119,7 @@ long GetWindowLong(WindowHandle window, int index) {
 long SetWindowLong(WindowHandle window, int index, long value) {
     Display* d = x11::GetDisplay();
     if (TForm* form = x11::FormFor(static_cast<Window>(window))) {
-        TForm::Native* n = x11::NativeOf(form);
+        FormState* n = x11::NativeOf(form);
         long& slot = index == GWL_STYLE ? n->style : n->exStyle;
         long previous = slot;
         slot = value;
@@ -210,7 +208,7 @@ int ScreenHeight() {
     return d ? DisplayHeight(d, x11::Screen()) : 0;
 }
 
-WindowHandle TApplication::NativeHandle() {
+WindowHandle ApplicationHandle() {
     Display* d = x11::GetDisplay();
     if (!d) return 0;
     if (!applicationWindow) {
@@ -221,4 +219,5 @@ WindowHandle TApplication::NativeHandle() {
     return applicationWindow;
 }
 
+}  // namespace x11
 }  // namespace plat

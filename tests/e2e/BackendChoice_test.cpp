@@ -1,0 +1,95 @@
+// The windowing system the program picks when it starts: LUMIKO_BACKEND names one of those built
+// in; a name it does not know, or one not built in, ends the program with one line and status 1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testsupport::Process;
+
+// `setting` as /usr/bin/env takes it ("NAME=value" or "-u NAME"), then the program with `args`.
+Process Start(const std::vector<std::string>& setting, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"/usr/bin/env"};
+    argv.insert(argv.end(), setting.begin(), setting.end());
+    argv.push_back(LUMIKO_BINARY);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Process(argv);
+}
+
+bool Built(const std::string& name) {
+    for (const plat::BackendEntry& entry : plat::BuiltBackends())
+        if (name == entry.name) return true;
+    return false;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> setting;
+    std::vector<std::string> args;
+    int status;
+    const char* inStderr;  // nullptr: stderr stays empty
+};
+
+// "/a" is no run mode: once the windowing system is open the program ends at once with 0.
+const Case kCases[] = {
+    {"unknown name", {"LUMIKO_BACKEND=nosuch"}, {"/a"}, 1, "LUMIKO_BACKEND=\"nosuch\": no such backend"},
+    {"unknown name, host mode", {"LUMIKO_BACKEND=nosuch"}, {"-root"}, 1, "\"nosuch\""},
+    {"name in another case", {"LUMIKO_BACKEND=X11"}, {"/s"}, 1, "\"X11\""},
+    {"x11 named", {"LUMIKO_BACKEND=x11"}, {"/a"}, 0, nullptr},
+    {"set empty counts as not set", {"LUMIKO_BACKEND="}, {"/a"}, 0, nullptr},
+    {"x11 named without a display", {"-u", "DISPLAY", "LUMIKO_BACKEND=x11"}, {"/s"}, 1, "cannot open the X display"},
+};
+
+TEST(BackendChoice, EnvironmentNamesTheBackendOrTheProgramSaysWhy) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Process lumiko = Start(c.setting, c.args);
+        ASSERT_TRUE(lumiko.WaitFor(30000));
+        EXPECT_EQ(lumiko.exitStatus, c.status);
+        const std::string err = lumiko.Stderr();
+        if (!c.inStderr) {
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        // One line in the program's error form.
+        EXPECT_EQ(err.rfind("lumiko: ", 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+        EXPECT_NE(err.find(c.inStderr), std::string::npos) << err;
+    }
+}
+
+// Each backend the program knows of but this build lacks is refused by name, saying what is built.
+TEST(BackendChoice, ABackendNotBuiltInIsRefused) {
+    int refused = 0;
+    for (const char* name : {"wayland", "win32", "x11"}) {
+        if (Built(name)) continue;
+        SCOPED_TRACE(name);
+        ++refused;
+        Process lumiko = Start({std::string("LUMIKO_BACKEND=") + name}, {"/s"});
+        ASSERT_TRUE(lumiko.WaitFor(30000));
+        EXPECT_EQ(lumiko.exitStatus, 1);
+        const std::string err = lumiko.Stderr();
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+        EXPECT_NE(err.find(std::string("\"") + name + "\": this program is built without that backend"),
+                  std::string::npos)
+            << err;
+    }
+    if (!refused) GTEST_SKIP() << "every backend is built in";
+}
+
+// Forced, X11 draws the saver as it does when chosen by itself.
+TEST(BackendChoice, X11NamedShowsTheSaver) {
+    Process lumiko = Start({"LUMIKO_BACKEND=x11"}, {"/s"});
+    Window saver = testsupport::WaitForWindowByClass(testsupport::kProgramInstance, 30000);
+    ASSERT_NE(saver, 0u) << lumiko.Stderr();
+    testsupport::CloseWindow(saver);
+    ASSERT_TRUE(lumiko.WaitFor(30000));
+    EXPECT_EQ(lumiko.exitStatus, 0);
+}
+
+}  // namespace
