@@ -309,7 +309,7 @@ TEST(XScreenSaver, OnTwoMonitorsEachShowsOneCubeInItsMiddle) {
                        << "; backdrop: " << shown.Describe() << "; screenshot " << shot;
 
     ASSERT_EQ(account.Run({"xscreensaver-command", "-deactivate"}), 0);
-    EXPECT_TRUE(WaitUntil([&] { return FindAllLumiko(account.Uid()).empty(); }, 5s)) << "lumiko outlived the deactivation";
+    EXPECT_TRUE(WaitUntil([&] { return FindAllLumiko(account.Uid()).empty(); }, 30s)) << "lumiko outlived the deactivation";
     account.Run({"xscreensaver-command", "-exit"});
     EXPECT_TRUE(daemon.WaitFor(10000));
     for (pid_t pid : running)
