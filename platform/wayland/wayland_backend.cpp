@@ -146,8 +146,8 @@ bool WaylandBackend::OutOfSight(const TForm& form) const {
 LRESULT WaylandBackend::DefaultProc(TForm&, UINT, WPARAM, LPARAM) { return 0; }
 
 // --- Timers: the shared loop's.
-void WaylandBackend::StartTimer(TTimer& timer) { posix::StartTimer(&timer, timer.Interval()); }
-void WaylandBackend::StopTimer(TTimer& timer) { posix::StopTimer(&timer); }
+void WaylandBackend::StartTimer(TTimer& timer) { posix::StartTimer(timer); }
+void WaylandBackend::StopTimer(TTimer& timer) { posix::StopTimer(timer); }
 
 // --- The system API
 int WaylandBackend::ShowCursor(bool show) { return input_ ? input_->ShowCursor(show) : (show ? 0 : -1); }
