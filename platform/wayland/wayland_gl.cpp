@@ -184,9 +184,14 @@ bool Gl::EnsureFbo(int width, int height) {
 }
 
 bool Gl::Bind(const std::vector<GlPart>& parts, int width, int height) {
-    if (DirectPath(parts, width, height)) {
-        if (!MakeCurrentOn(parts.front().target)) return false;
+    for (const GlPart& p : parts) p.target->drawn = false;
+    viewsBegun_ = false;
+    const bool direct = DirectPath(parts, width, height);
+    if (direct || (perView_ && parts.size() > 1 && parts.front().target->surface != EGL_NO_SURFACE)) {
+        GlTarget* target = parts.front().target;
+        if (!MakeCurrentOn(target)) return false;
         Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+        target->drawn = true;  // the frame's opening clear lands here
         offscreen_ = false;
         return true;
     }
@@ -202,10 +207,76 @@ bool Gl::Bind(const std::vector<GlPart>& parts, int width, int height) {
     return EnsureFbo(width, height);
 }
 
+namespace {
+// `value` of `from` pixels in `to` pixels, rounded: the same number when they are the same size.
+int Scaled(long value, int to, long from) {
+    return static_cast<int>((static_cast<long long>(value) * to * 2 + (value >= 0 ? from : -from)) / (2 * from));
+}
+}  // namespace
+
+ViewPlace Gl::BeginPart(const GlPart& part, int x, int y, int width, int height, int frameHeight) {
+    ViewPlace place{x, y, width, height, false};
+    GlTarget* target = part.target;
+    if (target->surface == EGL_NO_SURFACE || !MakeCurrentOn(target)) return place;
+    Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    offscreen_ = false;
+    viewsBegun_ = true;
+    // The view in the part's pixels: from its bottom-left corner (GL counts rows from the bottom),
+    // scaled to the surface's buffer when the two differ.
+    const RECT& s = part.source;
+    const long partWidth = s.right - s.left, partHeight = s.bottom - s.top;
+    if (partWidth > 0 && partHeight > 0) {
+        const long left = x - s.left, bottom = y - (frameHeight - s.bottom);
+        place.x = Scaled(left, target->width, partWidth);
+        place.y = Scaled(bottom, target->height, partHeight);
+        place.width = Scaled(left + width, target->width, partWidth) - place.x;
+        place.height = Scaled(bottom + height, target->height, partHeight) - place.y;
+    }
+    place.clear = !target->drawn;
+    target->drawn = true;
+    return place;
+}
+
+bool Gl::PresentViews(const std::vector<GlPart>& parts) {
+    // The surface now current first (no switch), the first part's last: the next frame starts there.
+    std::vector<const GlPart*> order;
+    const EGLSurface current = eglGetCurrentSurface(EGL_DRAW);
+    for (const GlPart& p : parts)
+        if (p.target->surface == current) order.push_back(&p);
+    for (auto p = parts.rbegin(); p != parts.rend(); ++p)
+        if (p->target->surface != current && p->target->surface != EGL_NO_SURFACE) order.push_back(&*p);
+    bool ok = true;
+    for (const GlPart* p : order) {
+        if (!MakeCurrentOn(p->target)) {
+            ok = false;
+            continue;
+        }
+        if (!p->target->drawn) {  // no view on it: the frame's background, as one framebuffer would show
+            Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+            const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (scissor) glEnable(GL_SCISSOR_TEST);
+        }
+        if (p->beforeSwap) p->beforeSwap();
+        ok = eglSwapBuffers(display_, p->target->surface) && ok;
+    }
+    return ok;
+}
+
 bool Gl::Present(const std::vector<GlPart>& parts, int width, int height) {
     if (eglGetCurrentContext() != context_) return false;
     bool ok = true;
-    if (!offscreen_) {
+    dropped_ = false;
+    const bool direct = DirectPath(parts, width, height);
+    if (!direct && viewsBegun_) {
+        ok = PresentViews(parts);
+        perView_ = true;
+    } else if (!direct && !offscreen_ && perView_) {
+        // Bound for views, drawn whole: what is in the first surface is the wrong picture.
+        dropped_ = true;
+        perView_ = false;
+    } else if (!offscreen_) {
         if (!parts.empty()) {
             if (parts.front().beforeSwap) parts.front().beforeSwap();
             ok = eglSwapBuffers(display_, parts.front().target->surface);
