@@ -103,9 +103,39 @@ struct Bench {
     }
 };
 
-// The picture: the view's area cleared, then a few hundred overlapping lit quads, enough fill
-// to be a scene of sorts without making the drawing everything.
+// The picture, the saver's kind of scene: the view's area cleared, a lit room of five walls in
+// perspective and a textured, lit cube turning in it, with the depth test on.
+GLuint Texture() {
+    static GLuint texture = 0;
+    if (texture) return texture;
+    std::vector<unsigned char> rgb(256 * 256 * 3);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            unsigned char* p = &rgb[(y * 256 + x) * 3];
+            p[0] = static_cast<unsigned char>(x);
+            p[1] = static_cast<unsigned char>(y);
+            p[2] = static_cast<unsigned char>(((x / 32 + y / 32) % 2) * 255);
+        }
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return texture;
+}
+
+void Quad(float nx, float ny, float nz, const float (&v)[4][3], bool textured) {
+    static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glNormal3f(nx, ny, nz);
+    for (int i = 0; i < 4; ++i) {
+        if (textured) glTexCoord2f(uv[i][0], uv[i][1]);
+        glVertex3f(v[i][0], v[i][1], v[i][2]);
+    }
+}
+
 void DrawView(int x, int y, int w, int h, bool clear) {
+    static long tick = 0;
+    ++tick;
     glViewport(x, y, w, h);
     if (clear) {
         glScissor(x, y, w, h);
@@ -116,18 +146,47 @@ void DrawView(int x, int y, int w, int h, bool clear) {
     }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    const double aspect = static_cast<double>(h) / w;
+    glFrustum(-0.5, 0.5, -0.5 * aspect, 0.5 * aspect, 1, 100);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    const float light[4] = {0, 2, 4, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glTranslatef(0, 0, -2);
+    // The room.
+    const float a = 2, d = 6;
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(0.6f, 0.6f, 0.7f);
     glBegin(GL_QUADS);
-    for (int i = 0; i < 200; ++i) {
-        const float a = -0.9f + 0.008f * i, b = a + 0.3f;
-        glColor3f(0.005f * i, 0.5f, 1 - 0.005f * i);
-        glVertex2f(a, a);
-        glVertex2f(b, a);
-        glVertex2f(b, b);
-        glVertex2f(a, b);
-    }
+    Quad(0, 0, 1, {{-a, -a, -d}, {a, -a, -d}, {a, a, -d}, {-a, a, -d}}, false);
+    Quad(1, 0, 0, {{-a, -a, 0}, {-a, -a, -d}, {-a, a, -d}, {-a, a, 0}}, false);
+    Quad(-1, 0, 0, {{a, -a, -d}, {a, -a, 0}, {a, a, 0}, {a, a, -d}}, false);
+    Quad(0, -1, 0, {{-a, a, -d}, {a, a, -d}, {a, a, 0}, {-a, a, 0}}, false);
+    Quad(0, 1, 0, {{-a, -a, 0}, {a, -a, 0}, {a, -a, -d}, {-a, -a, -d}}, false);
     glEnd();
+    // The cube.
+    glTranslatef(0, 0, -2);
+    glRotatef(tick * 1.5f, 0, 1, 0);
+    glRotatef(tick * 0.7f, 1, 0, 0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, Texture());
+    glColor3f(1, 1, 1);
+    const float c = 0.6f;
+    glBegin(GL_QUADS);
+    Quad(0, 0, 1, {{-c, -c, c}, {c, -c, c}, {c, c, c}, {-c, c, c}}, true);
+    Quad(0, 0, -1, {{c, -c, -c}, {-c, -c, -c}, {-c, c, -c}, {c, c, -c}}, true);
+    Quad(1, 0, 0, {{c, -c, c}, {c, -c, -c}, {c, c, -c}, {c, c, c}}, true);
+    Quad(-1, 0, 0, {{-c, -c, -c}, {-c, -c, c}, {-c, c, c}, {-c, c, -c}}, true);
+    Quad(0, 1, 0, {{-c, c, c}, {c, c, c}, {c, c, -c}, {-c, c, -c}}, true);
+    Quad(0, -1, 0, {{-c, -c, -c}, {c, -c, -c}, {c, -c, c}, {-c, -c, c}}, true);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
 }
 
 // The part's viewport in a framebuffer of the desktop's size (GL counts rows from the bottom).
@@ -247,7 +306,8 @@ bool FrameViewSteps(Bench& b, Times& t) {
         ok = MakeCurrent(p.target->surface, context) && ok;
         bindFramebuffer(GL_FRAMEBUFFER, 0);
         clock.Add(t, "makecurrent");
-        DrawView(0, 0, p.target->width, p.target->height, true);
+        if (std::getenv("PLAINCLEAR")) { glClearColor(0.1f, 0.1f, 0.2f, 1); glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+        DrawView(0, 0, p.target->width, p.target->height, !std::getenv("PLAINCLEAR") && !std::getenv("NOCLEAR"));
         glFinish();
         clock.Add(t, "draw");
         p.beforeSwap();
@@ -258,7 +318,9 @@ bool FrameViewSteps(Bench& b, Times& t) {
 }
 
 bool FrameOne(Bench& b, Times& t) {
-    auto parts = b.Parts(1);
+    static const std::size_t index = std::getenv("ONE_INDEX") ? std::atoi(std::getenv("ONE_INDEX")) : 0;
+    auto parts = b.Parts(b.surfaces.size());
+    parts = {parts[index]};
     const RECT& r = parts.front().source;
     const int w = r.right - r.left, h = r.bottom - r.top;
     parts.front().source = RECT{0, 0, w, h};
@@ -269,6 +331,25 @@ bool FrameOne(Bench& b, Times& t) {
     glFinish();
     clock.Add(t, "draw");
     const bool ok = b.gl->Present(parts, w, h);
+    clock.Add(t, "present");
+    return ok;
+}
+
+bool FrameFboOne(Bench& b, Times& t) {
+    auto parts = b.Parts(b.surfaces.size());
+    const RECT& r = parts.front().source;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (!b.gl->Bind(parts, b.width, b.height)) return false;
+    glFinish();
+    Clock clock;
+    DrawView(0, 0, w, h, true);
+    glFinish();
+    clock.Add(t, "draw");
+    auto one = b.Parts(1);
+    one.front().source = RECT{0, 0, w, h};
+    b.gl->Bind(one, w, h);
+    DrawView(0, 0, w, h, true);
+    const bool ok = b.gl->Present(one, w, h);
     clock.Add(t, "present");
     return ok;
 }
@@ -333,6 +414,19 @@ int main(int argc, char** argv) {
     std::printf("desktop=%dx%d outputs=%zu", b.width, b.height, outputs.size());
     for (auto& s : b.surfaces) std::printf(" %dx%d", s->target.width, s->target.height);
     std::printf(" rounds=%d frames=%d\n", rounds, frames);
+    {
+        b.gl->Bind(b.Parts(1), 1, 1);
+        EGLDisplay d = eglGetCurrentDisplay();
+        EGLint id = 0, n = 0;
+        eglQueryContext(d, b.gl->Context(), EGL_CONFIG_ID, &id);
+        const EGLint want[] = {EGL_CONFIG_ID, id, EGL_NONE};
+        EGLConfig c;
+        eglChooseConfig(d, want, &c, 1, &n);
+        const EGLint keys[] = {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE, EGL_DEPTH_SIZE, EGL_STENCIL_SIZE, EGL_SAMPLES};
+        std::printf("config %d:", id);
+        for (EGLint k : keys) { EGLint v = 0; eglGetConfigAttrib(d, c, k, &v); std::printf(" %d", v); }
+        std::printf("\n");
+    }
 
     struct Mode {
         const char* name;
@@ -342,7 +436,7 @@ int main(int argc, char** argv) {
                                {"blit-steps", FrameBlitSteps},
                                {"perview", FramePerView},
                                {"view-steps", FrameViewSteps},
-                               {"one", FrameOne}};
+                               {"one", FrameOne}, {"fbo-one", FrameFboOne}};
     std::map<std::string, std::map<std::string, std::vector<double>>> perRound;  // mode -> key -> rounds
     for (int round = 0; round < rounds; ++round) {
         if (round % 2) std::reverse(modes.begin(), modes.end());

@@ -50,6 +50,22 @@ bool LoadFboCalls() {
            f.renderbufferStorage && f.blitFramebuffer;
 }
 
+// EGL lists the deepest colours first: 10 bits a channel where the compositor takes them, which
+// software GL draws, clears and hands over several times slower. Eight bits without alpha is what
+// the program draws (an alpha of 0 must not make the saver see-through); else the first offered.
+EGLConfig ChooseConfig(EGLDisplay display, const std::vector<EGLConfig>& configs) {
+    auto size = [&](EGLConfig config, EGLint attribute) {
+        EGLint value = 0;
+        eglGetConfigAttrib(display, config, attribute, &value);
+        return value;
+    };
+    for (EGLConfig config : configs)
+        if (size(config, EGL_RED_SIZE) == 8 && size(config, EGL_GREEN_SIZE) == 8 && size(config, EGL_BLUE_SIZE) == 8 &&
+            size(config, EGL_ALPHA_SIZE) == 0)
+            return config;
+    return configs.front();
+}
+
 }  // namespace
 
 bool DirectPath(const std::vector<GlPart>& parts, int width, int height) {
@@ -80,10 +96,13 @@ std::unique_ptr<Gl> Gl::Open(wl_display* display, std::string& problem) {
                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16,
                                  EGL_NONE};
     EGLint count = 0;
-    if (!eglChooseConfig(gl->display_, attributes, &gl->config_, 1, &count) || count < 1) {
+    if (!eglChooseConfig(gl->display_, attributes, nullptr, 0, &count) || count < 1) {
         problem = "EGL has no desktop OpenGL configuration for Wayland windows";
         return nullptr;
     }
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+    eglChooseConfig(gl->display_, attributes, configs.data(), count, &count);
+    gl->config_ = ChooseConfig(gl->display_, configs);
     // A compatibility context: the program draws with fixed-function OpenGL.
     gl->context_ = eglCreateContext(gl->display_, gl->config_, EGL_NO_CONTEXT, nullptr);
     if (gl->context_ == EGL_NO_CONTEXT) {
