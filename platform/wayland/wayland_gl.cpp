@@ -206,7 +206,9 @@ bool Gl::Bind(const std::vector<GlPart>& parts, int width, int height) {
     for (const GlPart& p : parts) p.target->drawn = false;
     viewsBegun_ = false;
     const bool direct = DirectPath(parts, width, height);
-    if (direct || (perView_ && parts.size() > 1 && parts.front().target->surface != EGL_NO_SURFACE)) {
+    boundForViews_ = !direct && parts.size() > 1 && parts.front().target->viewByView &&
+                     parts.front().target->surface != EGL_NO_SURFACE;
+    if (direct || boundForViews_) {
         GlTarget* target = parts.front().target;
         if (!MakeCurrentOn(target)) return false;
         Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -290,11 +292,11 @@ bool Gl::Present(const std::vector<GlPart>& parts, int width, int height) {
     const bool direct = DirectPath(parts, width, height);
     if (!direct && viewsBegun_) {
         ok = PresentViews(parts);
-        perView_ = true;
-    } else if (!direct && !offscreen_ && perView_) {
+        parts.front().target->viewByView = true;
+    } else if (!direct && boundForViews_) {
         // Bound for views, drawn whole: what is in the first surface is the wrong picture.
         dropped_ = true;
-        perView_ = false;
+        parts.front().target->viewByView = false;
     } else if (!offscreen_) {
         if (!parts.empty()) {
             if (parts.front().beforeSwap) parts.front().beforeSwap();
@@ -319,6 +321,7 @@ bool Gl::Present(const std::vector<GlPart>& parts, int width, int height) {
 void Gl::Unbind() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     offscreen_ = false;
+    boundForViews_ = false;
 }
 
 }  // namespace plat::wayland

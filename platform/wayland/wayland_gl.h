@@ -31,6 +31,9 @@ struct GlTarget {
     int width = 0, height = 0;  // buffer pixels
     bool intervalSet = false;
     bool drawn = false;  // drawn on since the frame began (cleared, or a view begun on it)
+    // The last frame shown with this surface as its first part was drawn view by view: the next
+    // one most likely is too.
+    bool viewByView = false;
 };
 
 // One surface's share of a frame: `source` in the frame's pixels (top-down, desktop coordinates),
@@ -81,8 +84,8 @@ public:
     void Unbind();
     // Whether the last Bind went through the FBO.
     bool Offscreen() const { return offscreen_; }
-    // Whether the frame now drawn goes view by view into the parts' surfaces.
-    bool PerView() const { return perView_; }
+    // Whether the last Bind was for a frame drawn view by view, straight into the parts' surfaces.
+    bool BoundForViews() const { return boundForViews_; }
 
 private:
     Gl() = default;
@@ -96,8 +99,8 @@ private:
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int fboWidth_ = 0, fboHeight_ = 0;
     bool offscreen_ = false;
-    bool perView_ = false;      // the last frame presented was drawn view by view
-    bool viewsBegun_ = false;   // BeginPart was called since Bind
+    bool boundForViews_ = false;
+    bool viewsBegun_ = false;  // BeginPart was called since Bind
     bool dropped_ = false;
 };
 
