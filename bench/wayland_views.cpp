@@ -243,6 +243,7 @@ bool FrameBlit(Bench& b, Times& t) {
 
 bool FrameBlitSteps(Bench& b, Times& t) {
     auto parts = b.Parts(b.surfaces.size());
+    parts.front().target->viewByView = false;  // never presented through Gl: bind the FBO
     if (!b.gl->Bind(parts, b.width, b.height)) return false;
     GLint fbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
@@ -306,8 +307,7 @@ bool FrameViewSteps(Bench& b, Times& t) {
         ok = MakeCurrent(p.target->surface, context) && ok;
         bindFramebuffer(GL_FRAMEBUFFER, 0);
         clock.Add(t, "makecurrent");
-        if (std::getenv("PLAINCLEAR")) { glClearColor(0.1f, 0.1f, 0.2f, 1); glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
-        DrawView(0, 0, p.target->width, p.target->height, !std::getenv("PLAINCLEAR") && !std::getenv("NOCLEAR"));
+        DrawView(0, 0, p.target->width, p.target->height, true);
         glFinish();
         clock.Add(t, "draw");
         p.beforeSwap();
@@ -318,9 +318,7 @@ bool FrameViewSteps(Bench& b, Times& t) {
 }
 
 bool FrameOne(Bench& b, Times& t) {
-    static const std::size_t index = std::getenv("ONE_INDEX") ? std::atoi(std::getenv("ONE_INDEX")) : 0;
-    auto parts = b.Parts(b.surfaces.size());
-    parts = {parts[index]};
+    auto parts = b.Parts(1);
     const RECT& r = parts.front().source;
     const int w = r.right - r.left, h = r.bottom - r.top;
     parts.front().source = RECT{0, 0, w, h};
@@ -335,23 +333,22 @@ bool FrameOne(Bench& b, Times& t) {
     return ok;
 }
 
-bool FrameFboOne(Bench& b, Times& t) {
-    auto parts = b.Parts(b.surfaces.size());
-    const RECT& r = parts.front().source;
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (!b.gl->Bind(parts, b.width, b.height)) return false;
-    glFinish();
-    Clock clock;
-    DrawView(0, 0, w, h, true);
-    glFinish();
-    clock.Add(t, "draw");
-    auto one = b.Parts(1);
-    one.front().source = RECT{0, 0, w, h};
-    b.gl->Bind(one, w, h);
-    DrawView(0, 0, w, h, true);
-    const bool ok = b.gl->Present(one, w, h);
-    clock.Add(t, "present");
-    return ok;
+// The EGL configuration the backend chose: its bits of red, green, blue, alpha, depth, stencil.
+void PrintConfig(Bench& b) {
+    b.gl->Bind(b.Parts(1), 1, 1);
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLint id = 0, count = 0;
+    eglQueryContext(display, b.gl->Context(), EGL_CONFIG_ID, &id);
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    if (!eglChooseConfig(display, wanted, &config, 1, &count) || count < 1) return;
+    std::printf("config=%d bits", id);
+    for (EGLint attribute : {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE, EGL_DEPTH_SIZE, EGL_STENCIL_SIZE}) {
+        EGLint value = 0;
+        eglGetConfigAttrib(display, config, attribute, &value);
+        std::printf(" %d", value);
+    }
+    std::printf("\n");
 }
 
 double Median(std::vector<double> v) {
@@ -414,19 +411,7 @@ int main(int argc, char** argv) {
     std::printf("desktop=%dx%d outputs=%zu", b.width, b.height, outputs.size());
     for (auto& s : b.surfaces) std::printf(" %dx%d", s->target.width, s->target.height);
     std::printf(" rounds=%d frames=%d\n", rounds, frames);
-    {
-        b.gl->Bind(b.Parts(1), 1, 1);
-        EGLDisplay d = eglGetCurrentDisplay();
-        EGLint id = 0, n = 0;
-        eglQueryContext(d, b.gl->Context(), EGL_CONFIG_ID, &id);
-        const EGLint want[] = {EGL_CONFIG_ID, id, EGL_NONE};
-        EGLConfig c;
-        eglChooseConfig(d, want, &c, 1, &n);
-        const EGLint keys[] = {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE, EGL_ALPHA_SIZE, EGL_DEPTH_SIZE, EGL_STENCIL_SIZE, EGL_SAMPLES};
-        std::printf("config %d:", id);
-        for (EGLint k : keys) { EGLint v = 0; eglGetConfigAttrib(d, c, k, &v); std::printf(" %d", v); }
-        std::printf("\n");
-    }
+    PrintConfig(b);
 
     struct Mode {
         const char* name;
@@ -436,7 +421,7 @@ int main(int argc, char** argv) {
                                {"blit-steps", FrameBlitSteps},
                                {"perview", FramePerView},
                                {"view-steps", FrameViewSteps},
-                               {"one", FrameOne}, {"fbo-one", FrameFboOne}};
+                               {"one", FrameOne}};
     std::map<std::string, std::map<std::string, std::vector<double>>> perRound;  // mode -> key -> rounds
     for (int round = 0; round < rounds; ++round) {
         if (round % 2) std::reverse(modes.begin(), modes.end());
