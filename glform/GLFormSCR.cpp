@@ -204,10 +204,18 @@ void TGLForm::DrawFrame() {
     const std::size_t views = Views.empty() ? 1 : Views.size();
     for (std::size_t i = 0; i < views; ++i) {
         if (views > 1) {
-            const glform::View& view = Views[i];
+            glform::View view = Views[i];
+            // Where the system gives each monitor a surface of its own, the view goes into that.
+            const plat::ViewTarget target = plat::BeginView(DC, {view.x, view.y, view.width, view.height});
+            view.x = target.viewport.x;
+            view.y = target.viewport.y;
+            view.width = target.viewport.width;
+            view.height = target.viewport.height;
             ApplyView(view);
             glMatrixMode(GL_MODELVIEW);
-            if (view.clearFirst) {  // monitors that overlap: this one shows its own scene whole
+            // Monitors that overlap: this one shows its own scene whole. A surface not drawn on yet
+            // this frame starts cleared, as the one framebuffer did.
+            if (view.clearFirst || target.clear) {
                 glScissor(view.x, view.y, view.width, view.height);
                 glEnable(GL_SCISSOR_TEST);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GlSurface.h"
 #include "platform/WinTypes.h"
 
 namespace plat {
@@ -81,6 +82,9 @@ public:
     virtual bool MakeCurrent(DeviceContext dc, RenderContext rc) = 0;
     virtual bool DeleteContext(RenderContext rc) = 0;
     virtual bool SwapBuffers(DeviceContext dc) = 0;
+    // A frame drawn as several views: each goes into the window's one framebuffer, where it is,
+    // unless the backend shows each monitor's part on a surface of its own (GlSurface.h).
+    virtual ViewTarget BeginView(DeviceContext, const GlViewport& inWindow) { return ViewTarget{inWindow, false}; }
 
     // --- Monitors (Monitors.h): their rectangles in desktop coordinates, the desktop's, and the
     // fastest refresh of those a window is on (0: unknown).

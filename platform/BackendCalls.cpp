@@ -66,6 +66,7 @@ RenderContext wglCreateContext(DeviceContext dc) { return B().CreateContext(dc);
 bool wglMakeCurrent(DeviceContext dc, RenderContext rc) { return B().MakeCurrent(dc, rc); }
 bool wglDeleteContext(RenderContext rc) { return B().DeleteContext(rc); }
 bool SwapBuffers(DeviceContext dc) { return B().SwapBuffers(dc); }
+ViewTarget BeginView(DeviceContext dc, const GlViewport& inWindow) { return B().BeginView(dc, inWindow); }
 
 // Monitors (Monitors.h).
 std::vector<RECT> Monitors() { return B().Monitors(); }

@@ -243,6 +243,9 @@ bool WaylandBackend::MakeCurrent(DeviceContext dc, RenderContext rc) {
 bool WaylandBackend::DeleteContext(RenderContext rc) { return rc != nullptr; }  // the one context lives with the connection
 
 bool WaylandBackend::SwapBuffers(DeviceContext dc) { return dc && WindowOfDc(dc)->Present(); }
+ViewTarget WaylandBackend::BeginView(DeviceContext dc, const GlViewport& inWindow) {
+    return dc ? WindowOfDc(dc)->BeginView(inWindow) : ViewTarget{inWindow, false};
+}
 
 // --- Monitors: the outputs, laid out left to right in pixels.
 std::vector<RECT> WaylandBackend::Monitors() {

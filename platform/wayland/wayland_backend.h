@@ -67,6 +67,7 @@ public:
     bool MakeCurrent(DeviceContext dc, RenderContext rc) override;
     bool DeleteContext(RenderContext rc) override;
     bool SwapBuffers(DeviceContext dc) override;
+    ViewTarget BeginView(DeviceContext dc, const GlViewport& inWindow) override;
 
     std::vector<RECT> Monitors() override;
     RECT DesktopRect() override;

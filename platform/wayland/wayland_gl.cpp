@@ -50,6 +50,22 @@ bool LoadFboCalls() {
            f.renderbufferStorage && f.blitFramebuffer;
 }
 
+// EGL lists the deepest colours first: 10 bits a channel where the compositor takes them, which
+// software GL draws, clears and hands over several times slower. Eight bits without alpha is what
+// the program draws (an alpha of 0 must not make the saver see-through); else the first offered.
+EGLConfig ChooseConfig(EGLDisplay display, const std::vector<EGLConfig>& configs) {
+    auto size = [&](EGLConfig config, EGLint attribute) {
+        EGLint value = 0;
+        eglGetConfigAttrib(display, config, attribute, &value);
+        return value;
+    };
+    for (EGLConfig config : configs)
+        if (size(config, EGL_RED_SIZE) == 8 && size(config, EGL_GREEN_SIZE) == 8 && size(config, EGL_BLUE_SIZE) == 8 &&
+            size(config, EGL_ALPHA_SIZE) == 0)
+            return config;
+    return configs.front();
+}
+
 }  // namespace
 
 bool DirectPath(const std::vector<GlPart>& parts, int width, int height) {
@@ -80,10 +96,13 @@ std::unique_ptr<Gl> Gl::Open(wl_display* display, std::string& problem) {
                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16,
                                  EGL_NONE};
     EGLint count = 0;
-    if (!eglChooseConfig(gl->display_, attributes, &gl->config_, 1, &count) || count < 1) {
+    if (!eglChooseConfig(gl->display_, attributes, nullptr, 0, &count) || count < 1) {
         problem = "EGL has no desktop OpenGL configuration for Wayland windows";
         return nullptr;
     }
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+    eglChooseConfig(gl->display_, attributes, configs.data(), count, &count);
+    gl->config_ = ChooseConfig(gl->display_, configs);
     // A compatibility context: the program draws with fixed-function OpenGL.
     gl->context_ = eglCreateContext(gl->display_, gl->config_, EGL_NO_CONTEXT, nullptr);
     if (gl->context_ == EGL_NO_CONTEXT) {
@@ -184,9 +203,16 @@ bool Gl::EnsureFbo(int width, int height) {
 }
 
 bool Gl::Bind(const std::vector<GlPart>& parts, int width, int height) {
-    if (DirectPath(parts, width, height)) {
-        if (!MakeCurrentOn(parts.front().target)) return false;
+    for (const GlPart& p : parts) p.target->drawn = false;
+    viewsBegun_ = false;
+    const bool direct = DirectPath(parts, width, height);
+    boundForViews_ = !direct && parts.size() > 1 && parts.front().target->viewByView &&
+                     parts.front().target->surface != EGL_NO_SURFACE;
+    if (direct || boundForViews_) {
+        GlTarget* target = parts.front().target;
+        if (!MakeCurrentOn(target)) return false;
         Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+        target->drawn = true;  // the frame's opening clear lands here
         offscreen_ = false;
         return true;
     }
@@ -202,10 +228,76 @@ bool Gl::Bind(const std::vector<GlPart>& parts, int width, int height) {
     return EnsureFbo(width, height);
 }
 
+namespace {
+// `value` of `from` pixels in `to` pixels, rounded: the same number when they are the same size.
+int Scaled(long value, int to, long from) {
+    return static_cast<int>((static_cast<long long>(value) * to * 2 + (value >= 0 ? from : -from)) / (2 * from));
+}
+}  // namespace
+
+ViewPlace Gl::BeginPart(const GlPart& part, int x, int y, int width, int height, int frameHeight) {
+    ViewPlace place{x, y, width, height, false};
+    GlTarget* target = part.target;
+    if (target->surface == EGL_NO_SURFACE || !MakeCurrentOn(target)) return place;
+    Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    offscreen_ = false;
+    viewsBegun_ = true;
+    // The view in the part's pixels: from its bottom-left corner (GL counts rows from the bottom),
+    // scaled to the surface's buffer when the two differ.
+    const RECT& s = part.source;
+    const long partWidth = s.right - s.left, partHeight = s.bottom - s.top;
+    if (partWidth > 0 && partHeight > 0) {
+        const long left = x - s.left, bottom = y - (frameHeight - s.bottom);
+        place.x = Scaled(left, target->width, partWidth);
+        place.y = Scaled(bottom, target->height, partHeight);
+        place.width = Scaled(left + width, target->width, partWidth) - place.x;
+        place.height = Scaled(bottom + height, target->height, partHeight) - place.y;
+    }
+    place.clear = !target->drawn;
+    target->drawn = true;
+    return place;
+}
+
+bool Gl::PresentViews(const std::vector<GlPart>& parts) {
+    // The surface now current first (no switch), the first part's last: the next frame starts there.
+    std::vector<const GlPart*> order;
+    const EGLSurface current = eglGetCurrentSurface(EGL_DRAW);
+    for (const GlPart& p : parts)
+        if (p.target->surface == current) order.push_back(&p);
+    for (auto p = parts.rbegin(); p != parts.rend(); ++p)
+        if (p->target->surface != current && p->target->surface != EGL_NO_SURFACE) order.push_back(&*p);
+    bool ok = true;
+    for (const GlPart* p : order) {
+        if (!MakeCurrentOn(p->target)) {
+            ok = false;
+            continue;
+        }
+        if (!p->target->drawn) {  // no view on it: the frame's background, as one framebuffer would show
+            Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+            const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (scissor) glEnable(GL_SCISSOR_TEST);
+        }
+        if (p->beforeSwap) p->beforeSwap();
+        ok = eglSwapBuffers(display_, p->target->surface) && ok;
+    }
+    return ok;
+}
+
 bool Gl::Present(const std::vector<GlPart>& parts, int width, int height) {
     if (eglGetCurrentContext() != context_) return false;
     bool ok = true;
-    if (!offscreen_) {
+    dropped_ = false;
+    const bool direct = DirectPath(parts, width, height);
+    if (!direct && viewsBegun_) {
+        ok = PresentViews(parts);
+        parts.front().target->viewByView = true;
+    } else if (!direct && boundForViews_) {
+        // Bound for views, drawn whole: what is in the first surface is the wrong picture.
+        dropped_ = true;
+        parts.front().target->viewByView = false;
+    } else if (!offscreen_) {
         if (!parts.empty()) {
             if (parts.front().beforeSwap) parts.front().beforeSwap();
             ok = eglSwapBuffers(display_, parts.front().target->surface);
@@ -229,6 +321,7 @@ bool Gl::Present(const std::vector<GlPart>& parts, int width, int height) {
 void Gl::Unbind() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     offscreen_ = false;
+    boundForViews_ = false;
 }
 
 }  // namespace plat::wayland

@@ -363,11 +363,32 @@ bool Window::BindGl() {
     return gl_.Bind(Parts(), client.right - client.left, client.bottom - client.top);
 }
 
+ViewTarget Window::BeginView(const GlViewport& inWindow) {
+    const RECT client = Client();
+    const int height = client.bottom - client.top;
+    // The part the view's centre lies in (top-down, as the parts are).
+    const long x = inWindow.x + inWindow.width / 2, y = height - (inWindow.y + inWindow.height / 2);
+    for (const GlPart& part : Parts()) {
+        const RECT& s = part.source;
+        if (x < s.left || x >= s.right || y < s.top || y >= s.bottom) continue;
+        const ViewPlace place = gl_.BeginPart(part, inWindow.x, inWindow.y, inWindow.width, inWindow.height, height);
+        return ViewTarget{GlViewport{place.x, place.y, place.width, place.height}, place.clear};
+    }
+    return ViewTarget{inWindow, false};
+}
+
 bool Window::Present() {
     const RECT client = Client();
     std::vector<GlPart> parts = Parts();
     const bool ok = gl_.Present(parts, client.right - client.left, client.bottom - client.top);
-    if (!parts.empty()) awaitingSlot_ = true;
+    if (gl_.Dropped()) {
+        // Nothing went out, so no frame callback comes: the next slot is open now.
+        connection_.Defer([this] {
+            if (std::find(All().begin(), All().end(), this) != All().end()) events_.Message(WM_FRAMESLOT, 1, 0);
+        });
+    } else if (!parts.empty()) {
+        awaitingSlot_ = true;
+    }
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GlSurface.h"
 #include "platform/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/wayland/wayland_gl.h"
@@ -60,8 +61,10 @@ public:
     // Disabled windows (a box of ours open over them) get no input.
     void SetInputAllowed(bool allowed) { inputAllowed_ = allowed; }
 
-    // GL: bind the context to this window, present a frame.
+    // GL: bind the context to this window, present a frame. A frame drawn as one view per output
+    // draws each straight into its output's surface: BeginView makes it current.
     bool BindGl();
+    ViewTarget BeginView(const GlViewport& inWindow);
     bool Present();
     // A frame was presented and its callback has not come yet.
     bool AwaitingSlot() const { return awaitingSlot_; }

@@ -1,6 +1,7 @@
 // The Wayland backend's pieces against a real compositor (sway, headless, started by
 // run_under_sway.sh with HEADLESS-1 at scale 1 and HEADLESS-2 at scale 2 to its right): outputs,
-// full-screen layer surfaces drawn through the backend's GL path and seen by grim, frame slots,
+// full-screen layer surfaces drawn through the backend's GL paths (the frame whole through one
+// framebuffer, or view by view straight into each output's surface) and seen by grim, frame slots,
 // and input from wtype and sway's seat commands as window messages.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -146,6 +147,79 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > slots; }));
     }
 
+    // Draws a frame as TGLForm::DrawFrame draws one view per output: the whole frame cleared to
+    // `background`, then per output BeginView, its area cleared when the backend says so, and a
+    // patch in the view's corner in that output's colour (`patches`, one per output: none for a
+    // null colour). Presents it and waits for the frame callback; false when the frame went out
+    // through the FBO.
+    void DrawViews(wl::Window& window, Recorder& events, Rgb background, const std::vector<const Rgb*>& patches) {
+        ASSERT_TRUE(window.BindGl());
+        const RECT client = window.Client();
+        const auto outputs = connection->Outputs();
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(background.r / 255.f, background.g / 255.f, background.b / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (std::size_t i = 0; i < outputs.size() && i < patches.size(); ++i) {
+            if (!patches[i]) continue;
+            const RECT& d = outputs[i]->desktop;
+            const plat::GlViewport inWindow{static_cast<int>(d.left), static_cast<int>(client.bottom - d.bottom),
+                                            static_cast<int>(d.right - d.left), static_cast<int>(d.bottom - d.top)};
+            const plat::ViewTarget target = window.BeginView(inWindow);
+            // Each output's surface holds its part at the output's pixels: the view fills it.
+            EXPECT_EQ(target.viewport.x, 0) << outputs[i]->name;
+            EXPECT_EQ(target.viewport.y, 0) << outputs[i]->name;
+            EXPECT_EQ(target.viewport.width, inWindow.width) << outputs[i]->name;
+            EXPECT_EQ(target.viewport.height, inWindow.height) << outputs[i]->name;
+            const plat::GlViewport& v = target.viewport;
+            glEnable(GL_SCISSOR_TEST);
+            if (target.clear) {
+                glScissor(v.x, v.y, v.width, v.height);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            const Rgb& c = *patches[i];
+            glScissor(v.x, v.y, 16, 16);
+            glClearColor(c.r / 255.f, c.g / 255.f, c.b / 255.f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(background.r / 255.f, background.g / 255.f, background.b / 255.f, 1);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const int slots = events.Count(WM_FRAMESLOT, 1);
+        ASSERT_TRUE(window.Present());
+        EXPECT_TRUE(PumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > slots; }));
+    }
+
+    // Fills each output with its own colour, view by view.
+    void FillViews(wl::Window& window, Recorder& events, const std::vector<Rgb>& colours) {
+        ASSERT_TRUE(window.BindGl());
+        const RECT client = window.Client();
+        const auto outputs = connection->Outputs();
+        for (std::size_t i = 0; i < outputs.size() && i < colours.size(); ++i) {
+            const RECT& d = outputs[i]->desktop;
+            const plat::ViewTarget target = window.BeginView({static_cast<int>(d.left), static_cast<int>(client.bottom - d.bottom),
+                                                              static_cast<int>(d.right - d.left), static_cast<int>(d.bottom - d.top)});
+            const plat::GlViewport& v = target.viewport;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(v.x, v.y, v.width, v.height);
+            glClearColor(colours[i].r / 255.f, colours[i].g / 255.f, colours[i].b / 255.f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const int slots = events.Count(WM_FRAMESLOT, 1);
+        ASSERT_TRUE(window.Present());
+        EXPECT_TRUE(PumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > slots; }));
+    }
+
+    // The middle of each output as grim sees it is `expected[i]`.
+    static void ExpectOutputs(const std::vector<Rgb>& expected, const char* what) {
+        const auto outputs = connection->Outputs();
+        for (std::size_t i = 0; i < outputs.size() && i < expected.size(); ++i) {
+            Rgb seen{};
+            ASSERT_TRUE(GrimCenter(outputs[i]->name, seen)) << what;
+            EXPECT_TRUE(Near(seen, expected[i])) << what << ", " << outputs[i]->name << ": " << seen.r << " " << seen.g
+                                                 << " " << seen.b;
+        }
+    }
+
     static std::unique_ptr<wl::Connection> connection;
     static std::unique_ptr<wl::Gl> gl;
     static std::unique_ptr<wl::Input> input;
@@ -220,6 +294,55 @@ TEST_F(WaylandTest, FullScreenCoversEveryOutputFromOneFramebuffer) {
     EXPECT_TRUE(Near(seen, magenta)) << seen.r << " " << seen.g << " " << seen.b;
     ASSERT_TRUE(GrimCenter("HEADLESS-2", seen));
     EXPECT_TRUE(Near(seen, teal)) << seen.r << " " << seen.g << " " << seen.b;
+}
+
+TEST_F(WaylandTest, ViewsGoStraightIntoTheirOwnOutputsSurfaces) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    ASSERT_EQ(window->SurfaceCount(), 2u);
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, grey{128, 128, 128}, yellow{255, 255, 0};
+
+    // The first frame drawn by views starts in the FBO and moves on to the surfaces; the next
+    // is bound straight to the first output's surface.
+    FillViews(*window, events, {red, green});
+    ExpectOutputs({red, green}, "first frame by views");
+    EXPECT_TRUE(gl->BoundForViews());
+    EXPECT_FALSE(gl->Offscreen());
+    FillViews(*window, events, {blue, yellow});
+    ExpectOutputs({blue, yellow}, "second frame by views");
+
+    // Every surface starts the frame cleared to the frame's background, whether a view is drawn
+    // on it or not: nothing of the last frame shows through.
+    struct Case {
+        const char* what;
+        std::vector<const Rgb*> patches;
+    };
+    const std::vector<Case> cases = {
+        {"a small patch on each output", {&red, &green}},
+        {"a view on the first output alone", {&red, nullptr}},
+        {"a view on the second output alone", {nullptr, &green}},
+    };
+    for (const Case& c : cases) {
+        FillViews(*window, events, {blue, yellow});
+        DrawViews(*window, events, grey, c.patches);
+        ExpectOutputs({grey, grey}, c.what);
+    }
+}
+
+TEST_F(WaylandTest, AFrameDrawnWholeWhereViewsWereDueIsDroppedAndTheNextOneShows) {
+    Recorder events;
+    auto window = ShowFullScreen(events);
+    const auto outputs = connection->Outputs();
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, magenta{255, 0, 255}, teal{0, 128, 128};
+    FillViews(*window, events, {red, green});
+    FillViews(*window, events, {red, green});
+    ASSERT_TRUE(gl->BoundForViews());
+    // Drawn whole into the first output's surface: not shown (the slot opens all the same).
+    DrawSplit(*window, events, static_cast<int>(outputs[1]->desktop.left), magenta, teal);
+    ExpectOutputs({red, green}, "the frame drawn whole where views were due");
+    EXPECT_TRUE(gl->Offscreen());
+    DrawSplit(*window, events, static_cast<int>(outputs[1]->desktop.left), magenta, teal);
+    ExpectOutputs({magenta, teal}, "the next frame drawn whole");
 }
 
 TEST_F(WaylandTest, KeysBecomeWindowMessagesWithVirtualKeys) {
