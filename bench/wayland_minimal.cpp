@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bench_clock.h"
 #include "bench/floor_runner.h"
@@ -146,11 +147,25 @@ bool Open(Wayland& w) {
                                  EGL_RED_SIZE,     8,              EGL_GREEN_SIZE,      8,
                                  EGL_BLUE_SIZE,    8,              EGL_DEPTH_SIZE,      16,
                                  EGL_NONE};
-    EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(w.eglDisplay, attributes, &config, 1, &count) || count < 1) {
+    if (!eglChooseConfig(w.eglDisplay, attributes, nullptr, 0, &count) || count < 1) {
         std::fprintf(stderr, "no EGL config with RGB and a depth buffer for desktop OpenGL\n");
         return false;
+    }
+    // EGL lists deeper colour first; take 8 bits a channel without alpha where there is one.
+    std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
+    eglChooseConfig(w.eglDisplay, attributes, configs.data(), count, &count);
+    EGLConfig config = configs.front();
+    for (EGLConfig c : configs) {
+        EGLint r = 0, g = 0, b = 0, a = 0;
+        eglGetConfigAttrib(w.eglDisplay, c, EGL_RED_SIZE, &r);
+        eglGetConfigAttrib(w.eglDisplay, c, EGL_GREEN_SIZE, &g);
+        eglGetConfigAttrib(w.eglDisplay, c, EGL_BLUE_SIZE, &b);
+        eglGetConfigAttrib(w.eglDisplay, c, EGL_ALPHA_SIZE, &a);
+        if (r == 8 && g == 8 && b == 8 && a == 0) {
+            config = c;
+            break;
+        }
     }
     w.context = eglCreateContext(w.eglDisplay, config, EGL_NO_CONTEXT, nullptr);
     w.eglWindow = wl_egl_window_create(w.surface, w.width, w.height);
