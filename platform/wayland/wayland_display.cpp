@@ -278,6 +278,10 @@ void Connection::Lost() {
 }
 
 bool CompositorWithLayerShell() {
+    // A session without a compositor named is not asked at all: no connection, no wait.
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    if ((!named || !*named) && (!socket || !*socket)) return false;
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return false;
     bool found = false;
