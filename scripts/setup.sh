@@ -14,7 +14,7 @@ packages=(
   xserver-xephyr libxrandr-dev libxinerama-dev libxext-dev libxss-dev
   libxkbcommon-dev
   libwayland-dev libwayland-bin wayland-protocols libegl-dev libegl1-mesa-dev
-  sway grim wtype swaybg libwlroots-examples
+  sway grim wtype swaybg
   xserver-xorg-core xserver-xorg-video-dummy
   mingw-w64 wine wine64
   xscreensaver dpkg-dev zip lintian man-db

@@ -135,6 +135,14 @@ void Connection::OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
     else if (!std::strcmp(interface, wl_seat_interface.name) && !c->seat_) {
         c->seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
         c->seatVersion_ = std::min(version, kSeatVersion);
+        static const wl_seat_listener seatListener = {
+            [](void* data, wl_seat*, std::uint32_t capabilities) {
+                auto* connection = static_cast<Connection*>(data);
+                connection->seatCapabilities_ = capabilities;
+                if (connection->onSeatCapabilities) connection->onSeatCapabilities(capabilities);
+            },
+            [](void*, wl_seat*, const char*) {}};
+        wl_seat_add_listener(c->seat_, &seatListener, c);
     } else if (!std::strcmp(interface, wp_viewporter_interface.name) && !c->viewporter_)
         c->viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
     else if (!std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) && !c->fractionalScale_)

@@ -3,6 +3,7 @@
 // prepare_read/read_events so the loop's poll() is the only place that waits.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,11 @@ public:
     wl_shm* Shm() const { return shm_; }
     wl_seat* Seat() const { return seat_; }
     unsigned SeatVersion() const { return seatVersion_; }
+    // What the seat has now (wl_seat capabilities: pointer, keyboard), heard from the moment it is
+    // bound, and the hook called when that changes: the seat's first answer comes while the
+    // connection opens, before anyone else could listen.
+    std::uint32_t SeatCapabilities() const { return seatCapabilities_; }
+    std::function<void(std::uint32_t)> onSeatCapabilities;
     wp_viewporter* Viewporter() const { return viewporter_; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return fractionalScale_; }
 
@@ -86,6 +92,7 @@ private:
     wl_shm* shm_ = nullptr;
     wl_seat* seat_ = nullptr;
     unsigned seatVersion_ = 0;
+    std::uint32_t seatCapabilities_ = 0;
     wp_viewporter* viewporter_ = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
