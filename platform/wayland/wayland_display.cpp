@@ -32,6 +32,21 @@ std::string DisplayName() {
     return name && *name ? name : "wayland-0";
 }
 
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Why the environment names no compositor to connect to (empty when it names one). Asked before
+// libwayland, which would otherwise guess "wayland-0" or print a complaint of its own.
+std::string NoCompositorNamed() {
+    if (Set("WAYLAND_SOCKET")) return "";
+    if (!Set("WAYLAND_DISPLAY")) return "no Wayland compositor to connect to: WAYLAND_DISPLAY is not set";
+    if (std::getenv("WAYLAND_DISPLAY")[0] != '/' && !Set("XDG_RUNTIME_DIR"))
+        return "cannot find the Wayland compositor \"" + DisplayName() + "\": XDG_RUNTIME_DIR is not set";
+    return "";
+}
+
 template <class T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
         std::uint32_t wanted) {
@@ -74,10 +89,12 @@ const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale,
 }  // namespace
 
 std::unique_ptr<Connection> Connection::Open(std::string& problem) {
+    problem = NoCompositorNamed();
+    if (!problem.empty()) return nullptr;
     std::unique_ptr<Connection> c(new Connection);
     c->display_ = wl_display_connect(nullptr);
     if (!c->display_) {
-        problem = "cannot connect to the Wayland compositor \"" + DisplayName() + "\" (is WAYLAND_DISPLAY set?)";
+        problem = "cannot connect to the Wayland compositor \"" + DisplayName() + "\"";
         return nullptr;
     }
     static const wl_registry_listener listener = {OnGlobal, OnGlobalRemove};
@@ -218,12 +235,13 @@ Output* Connection::OutputOf(const wl_output* output) const {
 void Connection::Defer(std::function<void()> call) { deferred_.push_back(std::move(call)); }
 
 void Connection::RunDeferred() {
-    // Calls may defer more calls; each runs once, in order.
-    for (std::size_t i = 0; i < deferred_.size(); ++i) {
-        auto call = std::move(deferred_[i]);
+    // Each call runs once, in order, taken off the queue before it runs: a call may defer more,
+    // or run a nested loop (a message box's) that goes on with the queue where it stands.
+    while (!deferred_.empty()) {
+        std::function<void()> call = std::move(deferred_.front());
+        deferred_.pop_front();
         call();
     }
-    deferred_.clear();
 }
 
 bool Connection::Roundtrip() {
@@ -287,9 +305,9 @@ void Connection::Lost() {
 
 bool CompositorWithLayerShell() {
     // A session without a compositor named is not asked at all: no connection, no wait.
-    const char* named = std::getenv("WAYLAND_DISPLAY");
-    const char* socket = std::getenv("WAYLAND_SOCKET");
-    if ((!named || !*named) && (!socket || !*socket)) return false;
+    if (!NoCompositorNamed().empty()) return false;
+    // A socket handed down can be connected once only: it is the program's, whatever it offers.
+    if (Set("WAYLAND_SOCKET")) return true;
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return false;
     bool found = false;

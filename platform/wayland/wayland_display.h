@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ namespace plat::wayland {
 
 class Connection final : public posix::EventSource {
 public:
-    // Connects to the compositor WAYLAND_DISPLAY names (or the default one) and binds its globals.
+    // Connects to the compositor WAYLAND_SOCKET or WAYLAND_DISPLAY names and binds its globals.
     // Null with `problem` set (one line) when there is none, or it has no layer shell.
     static std::unique_ptr<Connection> Open(std::string& problem);
     ~Connection() override;
@@ -96,11 +97,11 @@ private:
     wp_viewporter* viewporter_ = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
-    std::vector<std::function<void()>> deferred_;
+    std::deque<std::function<void()>> deferred_;
     bool outputsChanged_ = false;
 };
 
-// Whether a compositor with a layer shell answers at WAYLAND_DISPLAY (or the default socket):
+// Whether a compositor with a layer shell answers at WAYLAND_DISPLAY (none is asked when unset):
 // connects, asks once and disconnects.
 bool CompositorWithLayerShell();
 
