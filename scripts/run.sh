@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Quick start: set up, build and run the saver. On a display (X11 or Wayland) it runs there (any key
-# but F1 ends it);
-# without one it runs on a virtual X server for 12 seconds and saves a screenshot.
+# but F1 ends it); without one it runs on a virtual X server for 12 seconds and saves a screenshot.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
