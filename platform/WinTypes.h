@@ -68,9 +68,6 @@ typedef int BOOL;
 #define WM_MOUSEWHEEL 0x020A
 #define WM_POWERBROADCAST 0x0218
 #define WM_APP 0x8000
-// The program's own: a compositor that asks for frames (Wayland's frame callbacks) tells the window
-// so with wParam 0 (its frames then wait for a slot), and that a slot opened with wParam 1.
-#define WM_FRAMESLOT (WM_APP + 1)
 
 // wParam of WM_POWERBROADCAST: a power setting changed; lParam points to a POWERBROADCAST_SETTING.
 #define PBT_POWERSETTINGCHANGE 0x8013
@@ -176,6 +173,11 @@ typedef struct {
     unsigned char Data[1];
 } POWERBROADCAST_SETTING;
 #endif
+
+// The program's own message, on every system: a compositor that asks for frames (Wayland's frame
+// callbacks) tells the window so with wParam 0 (its frames then wait for a slot), and that a slot
+// opened with wParam 1.
+#define WM_FRAMESLOT (WM_APP + 1)
 
 #include <string>
 
