@@ -36,11 +36,11 @@ const BackendEntry& Preferred(bool needsHostWindows) {
     const std::vector<BackendEntry>& built = BuiltBackends();
     if (needsHostWindows)
         if (const BackendEntry* x11 = Built("x11")) return *x11;
-    // With one backend built there is nothing to choose: no probe, no extra connection at start.
-    if (built.size() > 1)
-        for (const BackendEntry& entry : built)
-            if (!entry.usable || entry.usable()) return entry;
-    return built.front();
+    // The last one is taken without asking: its Open says why when it cannot run either. So with
+    // one backend built there is no probe at all, and X11 after Wayland costs no extra connection.
+    for (std::size_t i = 0; i + 1 < built.size(); ++i)
+        if (!built[i].usable || built[i].usable()) return built[i];
+    return built.back();
 }
 
 }  // namespace
@@ -63,8 +63,11 @@ bool ChooseBackend(bool needsHostWindows, std::string& problem) {
 }
 
 Backend& CurrentBackend() {
-    if (!chosen) return BuiltBackends().front().instance();
-    return *chosen;
+    if (chosen) return *chosen;
+    // Asked before any choice (code that runs without TApplication::Initialize): the one the
+    // program would choose by itself, found once.
+    static Backend& unchosen = Preferred(false).instance();
+    return unchosen;
 }
 
 bool BackendChosen() { return chosen != nullptr; }

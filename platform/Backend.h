@@ -113,10 +113,10 @@ struct BackendEntry {
 const std::vector<BackendEntry>& BuiltBackends();
 
 // Picks the backend for this run: LUMIKO_BACKEND when set; otherwise X11 when `needsHostWindows`
-// (the host modes name X windows), else the first usable one, else the first built (whose Open
-// then reports why it cannot run). False with `problem` set for an unknown or unbuilt name.
+// (the host modes name X windows), else the first usable one of all but the last built, else the
+// last built (not asked: its Open reports why it cannot run). False with `problem` set for an unknown or unbuilt name.
 bool ChooseBackend(bool needsHostWindows, std::string& problem);
-// The chosen backend; the first built one if none was chosen yet.
+// The chosen backend; until one is chosen, the one the program would choose by itself.
 Backend& CurrentBackend();
 // Whether ChooseBackend has chosen one (TApplication::Initialize chooses when nobody did).
 bool BackendChosen();

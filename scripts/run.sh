@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Quick start: set up, build and run the saver. On a display it runs there (any key but F1 ends it);
-# without one it runs on a virtual X server for 12 seconds and saves a screenshot.
+# Quick start: set up, build and run the saver. On a display (X11 or Wayland) it runs there (any key
+# but F1 ends it); without one it runs on a virtual X server for 12 seconds and saves a screenshot.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -8,7 +8,8 @@ bash "$root/scripts/build.sh"
 source "$root/scripts/xvfb.sh"
 lumiko="${BUILD_DIR:-$root/build}/app/lumiko"
 
-if display_works; then
+# On a Wayland desktop the program goes to the compositor itself (or to X11 without a layer shell).
+if [ -n "${WAYLAND_DISPLAY:-}" ] || display_works; then
   exec "$lumiko" /s
 fi
 

@@ -1,9 +1,9 @@
 # Sourced by the other scripts.
 #
 # start_virtual_display [SIZE] starts an Xvfb (SIZE as WxHxDEPTH, 1920x1080x24 by default) and
-# exports DISPLAY once it takes connections. The server picks a free display number itself and
-# reports it (-displayfd): no number is guessed, and none can be taken by someone else between
-# choosing and starting. LUMIKO_XVFB_PID is the server's process.
+# exports DISPLAY once it takes connections (and unsets WAYLAND_DISPLAY). The server picks a free
+# display number itself and reports it (-displayfd): no number is guessed, and none can be taken
+# by someone else between choosing and starting. LUMIKO_XVFB_PID is the server's process.
 #
 # stop_virtual_display ends it. Nothing here sets a trap: a caller that wants the server gone
 # whatever happens adds the call to its own (trap stop_virtual_display EXIT).
@@ -27,6 +27,9 @@ start_virtual_display() {
     return 1
   fi
   export DISPLAY=":$number"
+  # Programs under test take a Wayland compositor before X11: on a Wayland desktop they would
+  # otherwise show there instead of on this server.
+  unset WAYLAND_DISPLAY WAYLAND_SOCKET
 }
 
 stop_virtual_display() {

@@ -1,6 +1,7 @@
-# The Wayland backend's build settings: the library lumiko_wayland (wl_display, layer-shell and
-# xdg-shell surfaces, EGL, xkbcommon input), included by platform/CMakeLists.txt on Linux beside the
-# X11 backend. The client code of the protocols it speaks is generated here with wayland-scanner.
+# The Wayland backend's build settings (wl_display, layer-shell and xdg-shell surfaces, EGL,
+# xkbcommon input), included by platform/CMakeLists.txt when LUMIKO_BACKENDS lists wayland, after
+# this folder's sources went into lumiko_platform. The client code of the protocols it speaks is
+# generated here with wayland-scanner; the message box's picture is the library of boxpicture/.
 find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client wayland-egl wayland-cursor egl xkbcommon)
@@ -29,16 +30,11 @@ foreach(xml ${wayland_protocol_files})
   list(APPEND wayland_generated ${header} ${glue})
 endforeach()
 
-file(GLOB wayland_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-# The box's picture is a library of its own (boxpicture.cmake), built with pango's settings.
-list(REMOVE_ITEM wayland_sources ${CMAKE_CURRENT_LIST_DIR}/wayland_boxpicture.cpp)
-# WaylandBackend plugs the pieces into plat::Backend and needs the forms' NativeData/SetNativeData;
-# it is built once the forms have them.
-file(STRINGS ${PROJECT_SOURCE_DIR}/platform/Form.h form_native_setter REGEX "SetNativeData")
-if(NOT form_native_setter)
-  list(REMOVE_ITEM wayland_sources ${CMAKE_CURRENT_LIST_DIR}/wayland_backend.cpp)
+if(NOT TARGET lumiko_wayland_boxpicture)
+  message(FATAL_ERROR "The Wayland backend needs pango and cairo for its message box (scripts/setup.sh installs them)")
 endif()
 
-add_library(lumiko_wayland STATIC ${wayland_sources} ${wayland_generated})
-target_include_directories(lumiko_wayland PUBLIC ${PROJECT_SOURCE_DIR} ${wayland_generated_dir})
-target_link_libraries(lumiko_wayland PUBLIC lumiko_platform lumiko_wayland_boxpicture PkgConfig::WAYLAND OpenGL::GL OpenGL::EGL)
+target_sources(lumiko_platform PRIVATE ${wayland_generated})
+# PUBLIC: the backend's tests reach the pieces, and their protocol headers, as the program does.
+target_include_directories(lumiko_platform PUBLIC ${wayland_generated_dir})
+target_link_libraries(lumiko_platform PUBLIC lumiko_wayland_boxpicture PkgConfig::WAYLAND OpenGL::GL OpenGL::EGL)

@@ -3,6 +3,7 @@
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "platform/posix/posix_loop.h"
+#include "platform/posix/posix_signals.h"
 #include "platform/Text.h"
 #include "platform/Exceptions.h"
 #include "platform/wayland/wayland_display.h"
@@ -39,12 +40,13 @@ Window* WindowOfDc(DeviceContext dc) { return static_cast<Window*>(dc); }
 WaylandBackend::WaylandBackend() = default;
 WaylandBackend::~WaylandBackend() = default;
 
-Backend& WaylandBackend::Instance() {
-    static WaylandBackend backend;
-    return backend;
+// Never destroyed: forms and timers freed at exit still reach it.
+Backend& Instance() {
+    static WaylandBackend* backend = new WaylandBackend;
+    return *backend;
 }
 
-bool WaylandBackend::Usable() { return CompositorWithLayerShell(); }
+bool Usable() { return CompositorWithLayerShell(); }
 
 bool WaylandBackend::Open(std::string& problem) {
     if (connection_) return true;
@@ -63,6 +65,8 @@ bool WaylandBackend::Open(std::string& problem) {
         for (Window* w : Window::All()) w->PaintIfPending();
     };
     posix::SetEventSource(connection_.get());
+    // Idle daemons end the saver with SIGTERM: a clean exit, the outputs given back at once.
+    posix::QuitOnTerminationSignals();
     return true;
 }
 

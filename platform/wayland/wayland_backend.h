@@ -17,13 +17,16 @@ class Input;
 class Window;
 struct FormState;
 
+// The backend, made on first use, and whether it can run here: WAYLAND_DISPLAY (or its default)
+// names a compositor with a layer shell (connects, asks, disconnects). The list of built backends
+// names both.
+Backend& Instance();
+bool Usable();
+
 class WaylandBackend final : public plat::Backend {
 public:
     WaylandBackend();
     ~WaylandBackend() override;
-    static Backend& Instance();
-    // A compositor with a layer shell answers (connects, asks, disconnects).
-    static bool Usable();
 
     const char* Name() const override { return "wayland"; }
     bool Open(std::string& problem) override;

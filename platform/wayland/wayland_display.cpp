@@ -32,6 +32,21 @@ std::string DisplayName() {
     return name && *name ? name : "wayland-0";
 }
 
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Why the environment names no compositor to connect to (empty when it names one). Asked before
+// libwayland, which would otherwise guess "wayland-0" or print a complaint of its own.
+std::string NoCompositorNamed() {
+    if (Set("WAYLAND_SOCKET")) return "";
+    if (!Set("WAYLAND_DISPLAY")) return "no Wayland compositor to connect to: WAYLAND_DISPLAY is not set";
+    if (std::getenv("WAYLAND_DISPLAY")[0] != '/' && !Set("XDG_RUNTIME_DIR"))
+        return "cannot find the Wayland compositor \"" + DisplayName() + "\": XDG_RUNTIME_DIR is not set";
+    return "";
+}
+
 template <class T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
         std::uint32_t wanted) {
@@ -74,10 +89,12 @@ const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale,
 }  // namespace
 
 std::unique_ptr<Connection> Connection::Open(std::string& problem) {
+    problem = NoCompositorNamed();
+    if (!problem.empty()) return nullptr;
     std::unique_ptr<Connection> c(new Connection);
     c->display_ = wl_display_connect(nullptr);
     if (!c->display_) {
-        problem = "cannot connect to the Wayland compositor \"" + DisplayName() + "\" (is WAYLAND_DISPLAY set?)";
+        problem = "cannot connect to the Wayland compositor \"" + DisplayName() + "\"";
         return nullptr;
     }
     static const wl_registry_listener listener = {OnGlobal, OnGlobalRemove};
@@ -135,6 +152,14 @@ void Connection::OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
     else if (!std::strcmp(interface, wl_seat_interface.name) && !c->seat_) {
         c->seat_ = Bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
         c->seatVersion_ = std::min(version, kSeatVersion);
+        static const wl_seat_listener seatListener = {
+            [](void* data, wl_seat*, std::uint32_t capabilities) {
+                auto* connection = static_cast<Connection*>(data);
+                connection->seatCapabilities_ = capabilities;
+                if (connection->onSeatCapabilities) connection->onSeatCapabilities(capabilities);
+            },
+            [](void*, wl_seat*, const char*) {}};
+        wl_seat_add_listener(c->seat_, &seatListener, c);
     } else if (!std::strcmp(interface, wp_viewporter_interface.name) && !c->viewporter_)
         c->viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
     else if (!std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) && !c->fractionalScale_)
@@ -210,12 +235,13 @@ Output* Connection::OutputOf(const wl_output* output) const {
 void Connection::Defer(std::function<void()> call) { deferred_.push_back(std::move(call)); }
 
 void Connection::RunDeferred() {
-    // Calls may defer more calls; each runs once, in order.
-    for (std::size_t i = 0; i < deferred_.size(); ++i) {
-        auto call = std::move(deferred_[i]);
+    // Each call runs once, in order, taken off the queue before it runs: a call may defer more,
+    // or run a nested loop (a message box's) that goes on with the queue where it stands.
+    while (!deferred_.empty()) {
+        std::function<void()> call = std::move(deferred_.front());
+        deferred_.pop_front();
         call();
     }
-    deferred_.clear();
 }
 
 bool Connection::Roundtrip() {
@@ -278,6 +304,10 @@ void Connection::Lost() {
 }
 
 bool CompositorWithLayerShell() {
+    // A session without a compositor named is not asked at all: no connection, no wait.
+    if (!NoCompositorNamed().empty()) return false;
+    // A socket handed down can be connected once only: it is the program's, whatever it offers.
+    if (Set("WAYLAND_SOCKET")) return true;
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return false;
     bool found = false;

@@ -3,6 +3,8 @@
 // prepare_read/read_events so the loop's poll() is the only place that waits.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@ namespace plat::wayland {
 
 class Connection final : public posix::EventSource {
 public:
-    // Connects to the compositor WAYLAND_DISPLAY names (or the default one) and binds its globals.
+    // Connects to the compositor WAYLAND_SOCKET or WAYLAND_DISPLAY names and binds its globals.
     // Null with `problem` set (one line) when there is none, or it has no layer shell.
     static std::unique_ptr<Connection> Open(std::string& problem);
     ~Connection() override;
@@ -39,6 +41,11 @@ public:
     wl_shm* Shm() const { return shm_; }
     wl_seat* Seat() const { return seat_; }
     unsigned SeatVersion() const { return seatVersion_; }
+    // What the seat has now (wl_seat capabilities: pointer, keyboard), heard from the moment it is
+    // bound, and the hook called when that changes: the seat's first answer comes while the
+    // connection opens, before anyone else could listen.
+    std::uint32_t SeatCapabilities() const { return seatCapabilities_; }
+    std::function<void(std::uint32_t)> onSeatCapabilities;
     wp_viewporter* Viewporter() const { return viewporter_; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return fractionalScale_; }
 
@@ -86,14 +93,15 @@ private:
     wl_shm* shm_ = nullptr;
     wl_seat* seat_ = nullptr;
     unsigned seatVersion_ = 0;
+    std::uint32_t seatCapabilities_ = 0;
     wp_viewporter* viewporter_ = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
-    std::vector<std::function<void()>> deferred_;
+    std::deque<std::function<void()>> deferred_;
     bool outputsChanged_ = false;
 };
 
-// Whether a compositor with a layer shell answers at WAYLAND_DISPLAY (or the default socket):
+// Whether a compositor with a layer shell answers at WAYLAND_DISPLAY (none is asked when unset):
 // connects, asks once and disconnects.
 bool CompositorWithLayerShell();
 

@@ -207,8 +207,7 @@ const wl_pointer_listener kPointerListener = {OnPointerEnter, OnPointerLeave, On
                                               OnAxisDiscrete, OnAxisValue120};
 
 // --- seat
-void OnCapabilities(void* data, wl_seat* seat, std::uint32_t caps) {
-    S& s = *static_cast<S*>(data);
+void OnCapabilities(S& s, wl_seat* seat, std::uint32_t caps) {
     if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !s.keyboard) {
         s.keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(s.keyboard, &kKeyboardListener, &s);
@@ -226,18 +225,21 @@ void OnCapabilities(void* data, wl_seat* seat, std::uint32_t caps) {
         s.pointerFocus = nullptr;
     }
 }
-void OnSeatName(void*, wl_seat*, const char*) {}
-const wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
 
 }  // namespace
 
 Input::Input(Connection& connection) : state_(std::make_unique<State>(connection)) {
     state_->xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (connection.Seat()) wl_seat_add_listener(connection.Seat(), &kSeatListener, state_.get());
+    wl_seat* seat = connection.Seat();
+    if (!seat) return;
+    State* s = state_.get();
+    connection.onSeatCapabilities = [s, seat](std::uint32_t caps) { OnCapabilities(*s, seat, caps); };
+    OnCapabilities(*s, seat, connection.SeatCapabilities());
 }
 
 Input::~Input() {
     State& s = *state_;
+    s.connection.onSeatCapabilities = nullptr;
     if (s.keyboard) wl_keyboard_destroy(s.keyboard);
     if (s.pointer) wl_pointer_destroy(s.pointer);
     if (s.cursorSurface) wl_surface_destroy(s.cursorSurface);

@@ -8,7 +8,7 @@
 
 #include "platform/ProgramName.h"
 #include "platform/posix/posix_loop.h"
-#include "platform/wayland/wayland_boxpicture.h"
+#include "platform/wayland/boxpicture/wayland_boxpicture.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_input.h"

@@ -1,11 +1,17 @@
 // The windowing system the program picks when it starts: LUMIKO_BACKEND names one of those built
 // in; a name it does not know, or one not built in, ends the program with one line and status 1.
+// Unnamed, a Wayland compositor with a layer shell is taken where there is one, X11 otherwise and
+// whenever an X window is named.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
+#include "support/Sway.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -43,6 +49,8 @@ const Case kCases[] = {
     {"x11 named", {"LUMIKO_BACKEND=x11"}, {"/a"}, 0, nullptr},
     {"set empty counts as not set", {"LUMIKO_BACKEND="}, {"/a"}, 0, nullptr},
     {"x11 named without a display", {"-u", "DISPLAY", "LUMIKO_BACKEND=x11"}, {"/s"}, 1, "cannot open the X display"},
+    {"wayland named without a compositor", {"-u", "WAYLAND_DISPLAY", "-u", "WAYLAND_SOCKET", "LUMIKO_BACKEND=wayland"},
+     {"/s"}, 1, "no Wayland compositor to connect to: WAYLAND_DISPLAY is not set"},
 };
 
 TEST(BackendChoice, EnvironmentNamesTheBackendOrTheProgramSaysWhy) {
@@ -90,6 +98,56 @@ TEST(BackendChoice, X11NamedShowsTheSaver) {
     testsupport::CloseWindow(saver);
     ASSERT_TRUE(lumiko.WaitFor(30000));
     EXPECT_EQ(lumiko.exitStatus, 0);
+}
+
+// With both a compositor (a headless sway) and an X server in the environment.
+struct BothCase {
+    const char* name;
+    const char* forced;  // LUMIKO_BACKEND, or nullptr
+    std::vector<std::string> args;
+    bool onTheCompositor;  // the saver shows there (and is then ended with SIGTERM)
+    int status;
+    const char* stderrText;
+};
+
+const BothCase kBothCases[] = {
+    {"the saver, nothing named: Wayland", nullptr, {"/s"}, true, 0, ""},
+    {"a host's window named: X11 looks it up", nullptr, {"-window-id", "0x1"}, false, 1,
+     "lumiko: window 0x1: no such window\n"},
+    {"x11 named", "x11", {"/s"}, false, 0, ""},
+};
+
+TEST(BackendChoice, ACompositorWithALayerShellIsTakenUnlessAnXWindowIsNamed) {
+    if (!Built("wayland")) GTEST_SKIP() << "built without the Wayland backend";
+    if (auto why = testsupport::SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;
+    testsupport::SwaySession sway({{640, 480}});
+    ASSERT_TRUE(sway.Ready()) << sway.Log();
+    for (const BothCase& c : kBothCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> env = sway.Environment();
+        env.push_back(std::string("DISPLAY=") + std::getenv("DISPLAY"));
+        if (c.forced) env.push_back(std::string("LUMIKO_BACKEND=") + c.forced);
+        std::vector<std::string> argv{LUMIKO_BINARY};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Process lumiko(argv, env);
+        if (c.onTheCompositor) {
+            EXPECT_TRUE(testsupport::WaitUntil([&] {
+                const testsupport::Picture p = sway.Screenshot("HEADLESS-1");
+                const testsupport::Rgb middle = p.Empty() ? testsupport::Rgb{255, 0, 255} : p.At(320, 240);
+                return !lumiko.Running() || !(middle.r == 255 && middle.g == 0 && middle.b == 255);
+            }, std::chrono::seconds(60)));
+            EXPECT_TRUE(lumiko.Running());
+            kill(lumiko.Pid(), SIGTERM);
+        } else if (c.status == 0) {
+            // On the X server instead.
+            Window saver = testsupport::WaitForWindowByClass(testsupport::kProgramInstance, 30000);
+            ASSERT_NE(saver, 0u) << lumiko.Stderr();
+            testsupport::CloseWindow(saver);
+        }
+        ASSERT_TRUE(lumiko.WaitFor(30000));
+        EXPECT_EQ(lumiko.exitStatus, c.status);
+        EXPECT_EQ(lumiko.Stderr(), c.stderrText);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Draws one saver frame in a fixed state (lights faded in, Phi 30, Theta 20) and writes what the
 // screen shows as a binary PPM: the one-monitor reference frame's producer.
 //   lumiko_frame_dump OUT.ppm
+//   lumiko_frame_dump --show    keeps showing the frame until SIGTERM (on a Wayland compositor,
+//                               where the test takes the picture itself)
 #include <GL/gl.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/Application.h"
 #include "saver/fOknoWygaszacza.h"
@@ -13,8 +16,23 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: lumiko_frame_dump OUT.ppm\n");
+        std::fprintf(stderr, "usage: lumiko_frame_dump OUT.ppm | --show\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--show") {
+        testsupport::EnsureApplication();
+        auto* form = new TForm1(nullptr);
+        form->Create();
+        form->SpinTimer->SetEnabled(false);
+        form->Timer1->SetEnabled(false);
+        form->Show();
+        for (int i = 0; i < 101; ++i) form->Timer1Timer(form->Timer1);
+        form->Phi = 30;
+        form->Theta = 20;
+        form->RenderFrame();
+        // Every later paint draws the same state; a termination signal ends the loop.
+        plat::Application->RunUntil([] { return false; });
+        return 0;
     }
     auto* form = new TForm1(nullptr);
     testsupport::OpenStill(form);

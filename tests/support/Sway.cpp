@@ -34,6 +34,13 @@ const char kSwayUser[] = "lumikowl";
 // A loaded 2-core machine may be slow to start a compositor; nothing waits this long when well.
 constexpr std::chrono::seconds kStartLimit(60);
 constexpr int kCommandLimitMs = 60000;
+#ifdef LUMIKO_POINTER_DEVICE
+const char kPointerDevice[] = LUMIKO_POINTER_DEVICE;
+#else
+const char kPointerDevice[] = "lumiko_pointer_device";
+#endif
+// wl_seat's capability bits, as swaymsg's get_seats reports them.
+constexpr int kPointerCapability = 1, kKeyboardCapability = 2;
 
 std::string Which(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -181,8 +188,9 @@ void CollectWindows(const nlohmann::json& node, std::vector<SwayWindow>& windows
 }  // namespace
 
 std::string SwaySession::Missing() {
-    for (const char* tool : {"sway", "swaymsg", "grim"})
+    for (const char* tool : {"sway", "swaymsg", "grim", "wtype"})
         if (Which(tool).empty()) return std::string(tool) + " is not installed (scripts/setup.sh installs it)";
+    if (access(kPointerDevice, X_OK) != 0) return std::string(kPointerDevice) + " is not built (the Wayland backend's build)";
     if (geteuid() == 0 && Which("setpriv").empty()) return "setpriv is not installed";
     return "";
 }
@@ -234,9 +242,28 @@ SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options
 
     ready_ = WaitUntil([&] { return Started() || sway_->Ended(); }, kStartLimit) && !sway_->Ended() &&
              WaitUntil([&] { return ShowsBackground() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
+    if (!ready_) return;
+    // The seat's keyboard: a wtype with its keymap uploaded, waiting a day before its one key (it is
+    // ended long before). The seat's pointer: lumiko_pointer_device.
+    keyboard_ = Start({Which("wtype"), "-s", "86400000", "-k", "F24"});
+    if (options_.pointer) pointer_ = Start({kPointerDevice});
+    ready_ = WaitUntil([&] { return HoldsInputDevices() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
+}
+
+// The seat has a keyboard, and a pointer when asked for.
+bool SwaySession::HoldsInputDevices() {
+    const SwayReply reply = Query("get_seats");
+    const auto seats = nlohmann::json::parse(reply.reply, nullptr, false);
+    if (!reply.ok || !seats.is_array()) return false;
+    const int wanted = kKeyboardCapability | (options_.pointer ? kPointerCapability : 0);
+    for (const auto& seat : seats)
+        if ((seat.value("capabilities", 0) & wanted) == wanted) return true;
+    return false;
 }
 
 SwaySession::~SwaySession() {
+    keyboard_.reset();  // killed before its key
+    pointer_.reset();
     if (sway_ && sway_->Running()) {
         kill(sway_->Pid(), SIGTERM);
         sway_->WaitFor(30000);  // else the Process kills it
@@ -376,35 +403,48 @@ Picture SwaySession::Screenshot() const {
     return ParsePpm(data);
 }
 
-Picture SwaySession::Screenshot(const std::string& output) const {
+Picture SwaySession::Screenshot(const std::string& output, bool withCursor) const {
     std::string data;
-    if (!Run({"grim", "-o", output, "-t", "ppm", "-"}, &data)) return {};
+    std::vector<std::string> argv{"grim", "-o", output, "-t", "ppm"};
+    if (withCursor) argv.push_back("-c");
+    argv.push_back("-");
+    if (!Run(argv, &data)) return {};
     return ParsePpm(data);
 }
 
 bool SwaySession::TypeKey(const std::string& keysym) const { return Run({"wtype", "-k", keysym}, nullptr); }
 
+bool SwaySession::Pointer(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv{kPointerDevice};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return Run(argv, nullptr);
+}
+
 bool SwaySession::PointerMoveTo(int x, int y) const {
-    // `cursor set` leaves a coordinate given as 0 where it was: 0 is reached from 1.
-    if (!Msg("seat - cursor set " + std::to_string(x == 0 ? 1 : x) + " " + std::to_string(y == 0 ? 1 : y)).ok)
-        return false;
-    if (x != 0 && y != 0) return true;
-    return Msg("seat - cursor move " + std::string(x == 0 ? "-1" : "0") + " " + (y == 0 ? "-1" : "0")).ok;
+    // Absolute positions are fractions of the whole layout.
+    int right = 1, bottom = 1;
+    for (const auto& o : Outputs()) {
+        right = std::max(right, o.rect.x + o.rect.width);
+        bottom = std::max(bottom, o.rect.y + o.rect.height);
+    }
+    return Pointer({"absolute", std::to_string(x), std::to_string(y), std::to_string(right), std::to_string(bottom)});
 }
 
-bool SwaySession::PointerPress(int button) const {
-    return Msg("seat - cursor press button" + std::to_string(button)).ok;
+bool SwaySession::PointerMoveBy(int dx, int dy) const {
+    return Pointer({"motion", std::to_string(dx), std::to_string(dy)});
 }
 
-bool SwaySession::PointerRelease(int button) const {
-    return Msg("seat - cursor release button" + std::to_string(button)).ok;
-}
+namespace {
+// Linux input event codes: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
+std::string ButtonCode(int button) { return std::to_string(button == 3 ? 0x111 : button == 2 ? 0x112 : 0x110); }
+}  // namespace
+
+bool SwaySession::PointerPress(int button) const { return Pointer({"button", ButtonCode(button), "press"}); }
+
+bool SwaySession::PointerRelease(int button) const { return Pointer({"button", ButtonCode(button), "release"}); }
 
 bool SwaySession::PointerWheel(int steps) const {
-    // Buttons 4 and 5 are the wheel's notches: each press is one axis event.
-    for (int i = 0; i < std::abs(steps); ++i)
-        if (!Msg(std::string("seat - cursor press ") + (steps < 0 ? "button4" : "button5")).ok) return false;
-    return true;
+    return Pointer({"axis", std::to_string(steps)});
 }
 
 std::vector<SwayWindow> SwaySession::Windows() const {

@@ -4,7 +4,11 @@
 // as root, so under root it runs as an unprivileged user of its own (made once); either way it
 // gets a private XDG_RUNTIME_DIR, removed with the session. Programs under test connect to it
 // from the test's own user (the socket is open to them) with the variables Env() gives.
-// Pictures come from grim, keys from wtype, the pointer from sway's own `seat - cursor` command.
+// Pictures come from grim, keys from wtype, the pointer from lumiko_pointer_device (a virtual
+// pointer). A headless seat has no devices, and a virtual device made for one key or one click
+// goes again at once, before a client has even asked for its wl_keyboard or wl_pointer: so a
+// session keeps a keyboard (a wtype that waits), and when asked a pointer (lumiko_pointer_device),
+// in its seat while it runs, and clients hold them from the start, as with real devices.
 #pragma once
 
 #include <map>
@@ -62,6 +66,9 @@ constexpr unsigned long kSwayBackground = 0xFF00FF;
 
 struct SwayOptions {
     bool bar = false;  // swaybar at the top of every output, a panel on the top layer
+    // A pointer in the seat (for the Pointer* calls). sway then draws its cursor over whatever
+    // shows no cursor of its own, the background included.
+    bool pointer = false;
 };
 
 class SwaySession {
@@ -102,16 +109,20 @@ public:
     bool RemoveOutput(const std::string& name, std::string* why = nullptr);
 
     // The whole layout at one pixel per logical unit (exact where every output has scale 1; a
-    // scaled output comes out resampled), or one output in its own pixels. Empty on failure.
+    // scaled output comes out resampled), or one output in its own pixels, with the pointer's
+    // cursor drawn in when asked. Empty on failure.
     Picture Screenshot() const;
-    Picture Screenshot(const std::string& output) const;
+    Picture Screenshot(const std::string& output, bool withCursor = false) const;
 
     // A key pressed and released through the virtual-keyboard protocol (wtype -k; an XKB keysym
     // name such as "Escape", "a", "space").
     bool TypeKey(const std::string& keysym) const;
-    // The seat's pointer to a place in the layout (logical units), pressed or released with a
-    // button (1 left, 2 middle, 3 right), or the wheel turned `steps` notches (up when negative).
+    // The seat's pointer to a place in the layout (logical units), moved by some logical units,
+    // pressed or released with a button (1 left, 2 middle, 3 right), or the wheel turned `steps`
+    // notches (up when negative). The compositor has handled each when the call returns. A button
+    // pressed in one call stays held for the next ones (a drag).
     bool PointerMoveTo(int x, int y) const;
+    bool PointerMoveBy(int dx, int dy) const;
     bool PointerPress(int button = 1) const;
     bool PointerRelease(int button = 1) const;
     bool PointerWheel(int steps) const;
@@ -123,6 +134,8 @@ private:
     bool Run(const std::vector<std::string>& argv, std::string* out) const;
     bool Started();
     bool ShowsBackground();
+    bool HoldsInputDevices();
+    bool Pointer(const std::vector<std::string>& arguments) const;
 
     std::vector<SwayOutput> asked_;
     Options options_;
@@ -130,6 +143,7 @@ private:
     std::string logPath_;
     std::string wayland_, swaysock_;
     std::unique_ptr<Process> sway_;
+    std::unique_ptr<Process> keyboard_, pointer_;  // the seat's devices while the session runs
     bool ready_ = false;
 };
 

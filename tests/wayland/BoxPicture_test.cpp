@@ -1,7 +1,7 @@
 // The Wayland message box's picture, drawn with the system's real fonts: the program's own boxes
 // show their whole text inside the frame, the OK button shows, a doubled output scale draws finer
 // instead of enlarging, and Polish letters all have glyphs.
-#include "platform/wayland/wayland_boxpicture.h"
+#include "platform/wayland/boxpicture/wayland_boxpicture.h"
 
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>

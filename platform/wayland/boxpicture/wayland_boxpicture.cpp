@@ -1,4 +1,4 @@
-#include "platform/wayland/wayland_boxpicture.h"
+#include "platform/wayland/boxpicture/wayland_boxpicture.h"
 
 #include <pango/pangocairo.h>
 #include <xkbcommon/xkbcommon-keysyms.h>

@@ -1,0 +1,297 @@
+// The program itself on a Wayland desktop (a headless sway of the test's own, its background
+// magenta, and a keyboard and a pointer in its seat): `lumiko /s` covers every output with its own
+// lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
+// key, or a termination signal, ends it with status 0; F1 shows the about box above it; an output
+// added while it runs gets its cube; an output at scale 2 is drawn at its full pixels.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/Backdrop.h"
+#include "support/ScreenPictures.h"
+#include "support/Sway.h"
+#include "support/TestSupport.h"
+#include "support/WaitUntil.h"
+
+namespace {
+
+using testsupport::BrightArea;
+using testsupport::Image;
+using testsupport::Picture;
+using testsupport::Process;
+using testsupport::Rgb;
+using testsupport::SwayOutput;
+using testsupport::SwaySession;
+using testsupport::WaitUntil;
+using namespace std::chrono_literals;
+
+// Generous: two cores shared with other builds draw 60 full-screen frames a second in software.
+constexpr auto kLimit = 90s;
+
+bool IsColour(const Rgb& p, unsigned long colour) {
+    return p.r == static_cast<int>((colour >> 16) & 0xFF) && p.g == static_cast<int>((colour >> 8) & 0xFF) &&
+           p.b == static_cast<int>(colour & 0xFF);
+}
+
+// A session of `outputs` with a pointer in the seat; skips the test where sway cannot run.
+#define START_SESSION(sway, ...)                                                     \
+    if (auto why = SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;        \
+    SwaySession sway(__VA_ARGS__);                                                   \
+    ASSERT_TRUE(sway.Ready()) << sway.Log()
+
+SwaySession::Options WithPointer(bool bar = false) {
+    SwaySession::Options options;
+    options.bar = bar;
+    options.pointer = true;
+    return options;
+}
+
+// The saver started in the session, once it covers `output` (its middle no longer the background).
+std::unique_ptr<Process> StartSaver(const SwaySession& sway, const std::string& output) {
+    auto saver = sway.Start({LUMIKO_BINARY, "/s"});
+    const bool shown = WaitUntil([&] {
+        const Picture p = sway.Screenshot(output);
+        return !saver->Running() ||
+               (!p.Empty() && !IsColour(p.At(p.width / 2, p.height / 2), testsupport::kSwayBackground));
+    }, kLimit);
+    EXPECT_TRUE(shown && saver->Running()) << saver->Stderr();
+    return saver;
+}
+
+// A click stops the cubes' start-up spin; then they come to rest as the lights fade in.
+void StopTheSpin(const SwaySession& sway, int x, int y) {
+    ASSERT_TRUE(sway.PointerMoveTo(x, y));
+    ASSERT_TRUE(sway.PointerPress(1));
+    ASSERT_TRUE(sway.PointerRelease(1));
+}
+
+// `output`'s picture once it has held still with one lit cube in its middle (empty if never).
+Picture StillCube(const SwaySession& sway, const std::string& output) {
+    int width = 0, height = 0;
+    const Image still = testsupport::WaitUntilStill(
+        [&] {
+            const Picture p = sway.Screenshot(output);
+            width = p.width;
+            height = p.height;
+            return p.pixels;
+        },
+        kLimit, [&](const Image& image) {
+            return OneCentredCube(testsupport::Measure(image, width), width, height);
+        });
+    if (still.empty()) return {};
+    return Picture{width, height, still};
+}
+
+// What a still picture of an output shows: one centred cube, nothing of the background, and the
+// room black along the top edge (where a panel would be).
+void ExpectOnlyTheSaver(const Picture& p, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(p.Empty());
+    const BrightArea cube = testsupport::Measure(p.pixels, p.width);
+    EXPECT_TRUE(OneCentredCube(cube, p.width, p.height)) << cube.Describe();
+    const testsupport::ColourSeen background =
+        testsupport::FindColour(p.pixels, p.width, testsupport::kSwayBackground, {{0, 0, p.width, p.height}});
+    EXPECT_TRUE(background.Nowhere()) << background.Describe();
+    long lit = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < p.width; ++x) lit += p.At(x, y).r + p.At(x, y).g + p.At(x, y).b > 0;
+    EXPECT_EQ(lit, 0) << "pixels lit along the top edge";
+}
+
+// Light pixels (a cursor's white outline) in the square of `size` from x, y: the room there is black.
+long LightPixels(const Picture& p, int x, int y, int size) {
+    long light = 0;
+    for (int row = y; row < y + size && row < p.height; ++row)
+        for (int col = x; col < x + size && col < p.width; ++col)
+            light += p.At(col, row).r > 200 && p.At(col, row).g > 200 && p.At(col, row).b > 200;
+    return light;
+}
+
+// Two outputs of different sizes, a panel on each: one cube in the middle of each, drawn for that
+// output's own shape, nothing else showing. A drag turns both (the cursor shows while the button is
+// held and hides again after), and a key ends the saver with status 0.
+TEST(SaverOnSway, EachOutputShowsItsOwnCubeTheDragTurnsThemAndAKeyEnds) {
+    START_SESSION(sway, {{1024, 768}, {800, 600}}, WithPointer(/*bar*/ true));
+    auto saver = StartSaver(sway, "HEADLESS-1");
+    StopTheSpin(sway, 1024 + 400, 300);
+    const Picture first = StillCube(sway, "HEADLESS-1");
+    const Picture second = StillCube(sway, "HEADLESS-2");
+    ExpectOnlyTheSaver(first, "1024x768");
+    ExpectOnlyTheSaver(second, "800x600");
+    ASSERT_FALSE(first.Empty() || second.Empty());
+    // The same scene on both, each drawn for its own output: the cube's box has the same shape
+    // and the same share of the output's height (a projection for the whole 1824x768 desktop
+    // would squeeze it sideways).
+    const BrightArea a = testsupport::Measure(first.pixels, first.width);
+    const BrightArea b = testsupport::Measure(second.pixels, second.width);
+    const double shapeA = double(a.right - a.left) / (a.bottom - a.top);
+    const double shapeB = double(b.right - b.left) / (b.bottom - b.top);
+    EXPECT_NEAR(shapeA, shapeB, 0.03) << a.Describe() << " / " << b.Describe();
+    EXPECT_NEAR(double(a.bottom - a.top) / first.height, double(b.bottom - b.top) / second.height, 0.02);
+
+    // A left drag from the dark corner of the first output.
+    ASSERT_TRUE(sway.PointerMoveTo(40, 40));
+    EXPECT_EQ(LightPixels(sway.Screenshot("HEADLESS-1", true), 30, 30, 48), 0) << "the cursor hidden";
+    ASSERT_TRUE(sway.PointerPress(1));
+    int x = 40, y = 40;
+    EXPECT_TRUE(WaitUntil([&] {
+        if (x < 240) {
+            x += 20;
+            y += 10;
+            sway.PointerMoveBy(20, 10);
+        }
+        return !testsupport::Same(sway.Screenshot("HEADLESS-1").pixels, first.pixels) &&
+               !testsupport::Same(sway.Screenshot("HEADLESS-2").pixels, second.pixels);
+    }, kLimit)) << "the drag turns the cube on both outputs";
+    EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), x - 10, y - 10, 48) > 0; },
+                          kLimit))
+        << "the cursor shows while the button is held";
+    // At rest turned, the button still held (a release while it moves would fling it).
+    const Picture turned = StillCube(sway, "HEADLESS-2");
+    ASSERT_FALSE(turned.Empty());
+    EXPECT_FALSE(testsupport::Same(turned.pixels, second.pixels)) << "the cube rests turned";
+    ASSERT_TRUE(sway.PointerRelease(1));
+    EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), x - 10, y - 10, 48) == 0; },
+                          kLimit))
+        << "the cursor hidden again";
+
+    ASSERT_TRUE(sway.TypeKey("a"));
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
+    EXPECT_EQ(saver->exitStatus, 0);
+    EXPECT_EQ(saver->termSignal, 0);
+    EXPECT_EQ(saver->Stderr(), "");
+}
+
+// An idle daemon ends the saver with a signal: each ends it cleanly, status 0.
+TEST(SaverOnSway, TerminationSignalsEndItWithStatusZero) {
+    START_SESSION(sway, {{640, 480}}, WithPointer());
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        auto saver = StartSaver(sway, "HEADLESS-1");
+        ASSERT_EQ(kill(saver->Pid(), signal), 0);
+        ASSERT_TRUE(saver->WaitFor(30000));
+        EXPECT_EQ(saver->exitStatus, 0);
+        EXPECT_EQ(saver->termSignal, 0);
+        EXPECT_EQ(saver->Stderr(), "");
+    }
+}
+
+// The about box's face (F0F0F0) over a part of the output.
+long BoxPixels(const Picture& p) {
+    long box = 0;
+    for (const Rgb& pixel : p.pixels) box += IsColour(pixel, 0xF0F0F0);
+    return box;
+}
+
+// F1 shows the about box above the saver; Enter closes it and the saver goes on.
+TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
+    START_SESSION(sway, {{1024, 768}}, WithPointer());
+    auto saver = StartSaver(sway, "HEADLESS-1");
+    ASSERT_TRUE(sway.TypeKey("F1"));
+    Picture withBox;
+    ASSERT_TRUE(WaitUntil([&] {
+        withBox = sway.Screenshot("HEADLESS-1");
+        return BoxPixels(withBox) > 240L * 100;
+    }, kLimit)) << "no box shown; " << saver->Stderr();
+    // Above the saver: its room and cube still around the box, no background anywhere.
+    EXPECT_TRUE(IsColour(withBox.At(5, 5), 0x000000));
+    EXPECT_TRUE(testsupport::FindColour(withBox.pixels, withBox.width, testsupport::kSwayBackground,
+                                        {{0, 0, withBox.width, withBox.height}})
+                    .Nowhere());
+
+    ASSERT_TRUE(sway.TypeKey("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return BoxPixels(sway.Screenshot("HEADLESS-1")) == 0; }, kLimit)) << "the box stays";
+    StopTheSpin(sway, 512, 384);
+    const Picture after = StillCube(sway, "HEADLESS-1");
+    ASSERT_TRUE(saver->Running()) << "the saver ended with the box: " << saver->Stderr();
+    ExpectOnlyTheSaver(after, "after the box");
+
+    ASSERT_TRUE(sway.TypeKey("Escape"));
+    ASSERT_TRUE(saver->WaitFor(30000));
+    EXPECT_EQ(saver->exitStatus, 0);
+}
+
+// An output plugged in while the saver runs gets its own cube. (Unplugging cannot be tried: sway
+// 1.7 headless can neither unplug nor disable an output.)
+TEST(SaverOnSway, AnOutputAddedWhileItRunsGetsItsCube) {
+    START_SESSION(sway, {{1024, 768}}, WithPointer());
+    auto saver = StartSaver(sway, "HEADLESS-1");
+    StopTheSpin(sway, 512, 384);
+    ASSERT_FALSE(StillCube(sway, "HEADLESS-1").Empty());
+    const std::string added = sway.AddOutput(800, 600);
+    ASSERT_FALSE(added.empty());
+    ExpectOnlyTheSaver(StillCube(sway, added), "the added output");
+    ExpectOnlyTheSaver(StillCube(sway, "HEADLESS-1"), "the first output");
+    ASSERT_TRUE(saver->Running());
+}
+
+// An output of 1024x768 pixels at scale 2 (512x384 logical) beside one at scale 1: the saver draws
+// it at its full pixels, so both show the same picture, edges as sharp and the cube as large.
+TEST(SaverOnSway, AnOutputAtScaleTwoIsDrawnAtItsFullPixels) {
+    START_SESSION(sway, {{1024, 768}, {1024, 768, 2}}, WithPointer());
+    auto saver = StartSaver(sway, "HEADLESS-2");
+    StopTheSpin(sway, 512, 384);
+    const Picture one = StillCube(sway, "HEADLESS-1");
+    const Picture two = StillCube(sway, "HEADLESS-2");
+    ASSERT_FALSE(one.Empty() || two.Empty());
+    EXPECT_EQ(two.width, 1024);
+    EXPECT_EQ(two.height, 768);
+    ExpectOnlyTheSaver(two, "scale 2");
+    const BrightArea a = testsupport::Measure(one.pixels, one.width);
+    const BrightArea b = testsupport::Measure(two.pixels, two.width);
+    EXPECT_NEAR(b.pixels, a.pixels, a.pixels / 50) << a.Describe() << " / " << b.Describe();
+    // Drawn at half the pixels and stretched, every edge and every line of the pictures on the
+    // faces would be softened: thousands of pixels would differ.
+    long differ = 0;
+    for (std::size_t i = 0; i < one.pixels.size() && i < two.pixels.size(); ++i) {
+        const Rgb& p = one.pixels[i];
+        const Rgb& q = two.pixels[i];
+        differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+    }
+    EXPECT_LT(differ, a.pixels / 200) << "pixels that differ between the outputs";
+    ASSERT_TRUE(saver->Running());
+}
+
+// The one-monitor reference frame (drawn by X11, tests/fixtures/frames/saver-512x384.ppm) drawn
+// through the Wayland backend on a 512x384 output: the same within the reference frames' rounding.
+TEST(SaverOnSway, TheOneMonitorFrameMatchesX11sReference) {
+    START_SESSION(sway, {{512, 384}});
+    std::vector<std::string> env = sway.Environment();
+    env.push_back("LP_NATIVE_VECTOR_WIDTH=128");  // as the reference was drawn
+    Process frame({LUMIKO_FRAME_DUMP, "--show"}, env);
+    int width = 0;
+    const Image shown = testsupport::WaitUntilStill(
+        [&] {
+            const Picture p = sway.Screenshot("HEADLESS-1");
+            width = p.width;
+            return p.pixels;
+        },
+        kLimit, [&](const Image& image) { return !image.empty() && !IsColour(image[image.size() / 2], testsupport::kSwayBackground); });
+    ASSERT_FALSE(shown.empty()) << frame.Stderr();
+    ASSERT_EQ(width, 512);
+    const std::string reference =
+        testsupport::ReadFile(std::string(LUMIKO_SOURCE_DIR) + "/tests/fixtures/frames/saver-512x384.ppm");
+    const std::string header = "P6\n512 384\n255\n";
+    ASSERT_EQ(reference.compare(0, header.size(), header), 0);
+    ASSERT_EQ(reference.size(), header.size() + shown.size() * 3);
+    constexpr int kTolerance = 2;  // per channel, as the display tests' reference frames
+    long beyond = 0, first = -1;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto* ref = reinterpret_cast<const unsigned char*>(&reference[header.size() + i * 3]);
+        const bool off = std::abs(shown[i].r - ref[0]) > kTolerance || std::abs(shown[i].g - ref[1]) > kTolerance ||
+                         std::abs(shown[i].b - ref[2]) > kTolerance;
+        if (off && first < 0) first = static_cast<long>(i);
+        beyond += off;
+    }
+    EXPECT_EQ(beyond, 0) << "pixels beyond the tolerance; the first at " << first % 512 << "," << first / 512;
+    kill(frame.Pid(), SIGTERM);
+    ASSERT_TRUE(frame.WaitFor(30000));
+    EXPECT_EQ(frame.exitStatus, 0) << frame.Stderr();
+}
+
+}  // namespace
