@@ -37,4 +37,10 @@ endif()
 target_sources(lumiko_platform PRIVATE ${wayland_generated})
 # PUBLIC: the backend's tests reach the pieces, and their protocol headers, as the program does.
 target_include_directories(lumiko_platform PUBLIC ${wayland_generated_dir})
-target_link_libraries(lumiko_platform PUBLIC lumiko_wayland_boxpicture PkgConfig::WAYLAND OpenGL::GL OpenGL::EGL)
+target_link_libraries(lumiko_platform PUBLIC PkgConfig::WAYLAND OpenGL::GL OpenGL::EGL ${CMAKE_DL_LIBS})
+# The box picture's module is loaded at run time (wayland_boxloader.cpp): built with the program,
+# found beside it or, installed, at this path from the program's folder.
+include(GNUInstallDirs)
+file(RELATIVE_PATH lumiko_module_from_bindir /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR}/lumiko)
+target_compile_definitions(lumiko_platform PRIVATE LUMIKO_MODULE_FROM_BINDIR="${lumiko_module_from_bindir}")
+add_dependencies(lumiko_platform lumiko_boxpicture_module)

@@ -8,7 +8,7 @@
 
 #include "platform/ProgramName.h"
 #include "platform/posix/posix_loop.h"
-#include "platform/wayland/boxpicture/wayland_boxpicture.h"
+#include "platform/wayland/wayland_boxloader.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_input.h"
@@ -28,7 +28,9 @@ struct BoxTarget final : InputTarget {
         if (msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE)) closed = true;
         if (msg == WM_LBUTTONUP) {
             const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-            if (OnOkButton(*picture, x, y)) closed = true;
+            const BoxRect& ok = picture->okButton;  // in buffer pixels; the pointer's are the surface's
+            const int bx = x * picture->scale, by = y * picture->scale;
+            if (bx >= ok.x && bx < ok.x + ok.width && by >= ok.y && by < ok.y + ok.height) closed = true;
         }
     }
     Point ClientPoint(double x, double y) const override { return Point{static_cast<int>(x), static_cast<int>(y)}; }
@@ -79,7 +81,7 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
         const auto outputs = connection.Outputs();
         output = outputs.empty() ? nullptr : outputs.front();
     }
-    const BoxPicture picture = DrawBox(text, caption, flags, output ? output->scale : 1);
+    const BoxPicture picture = LoadedDrawBox(text, caption, flags, output ? output->scale : 1);
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() < static_cast<std::size_t>(picture.width) * picture.height || !connection.Shm())
         return IDOK;
