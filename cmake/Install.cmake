@@ -1,6 +1,6 @@
 # Installing on Linux, and the Debian package made from the same rules by CPack:
 #   bin/lumiko                                the program
-#   lib/<arch>/lumiko/lumiko-boxpicture.so    the Wayland message box's picture, loaded when shown
+#   libexec/lumiko/lumiko-boxpicture.so       the Wayland message box's picture, loaded when shown
 #   share/xscreensaver/config/lumiko.xml      XScreenSaver's settings description (command: -root)
 #   libexec/xscreensaver/lumiko -> bin/lumiko where XScreenSaver and xsecurelock look for programs
 #   share/man/man6/lumiko.6.gz                the manual page (screen savers are section 6)
@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 
 install(TARGETS lumiko RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET lumiko_boxpicture_module)
-  install(TARGETS lumiko_boxpicture_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lumiko)
+  install(TARGETS lumiko_boxpicture_module LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lumiko)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/xscreensaver/lumiko.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)

@@ -41,6 +41,6 @@ target_link_libraries(lumiko_platform PUBLIC PkgConfig::WAYLAND OpenGL::GL OpenG
 # The box picture's module is loaded at run time (wayland_boxloader.cpp): built with the program,
 # found beside it or, installed, at this path from the program's folder.
 include(GNUInstallDirs)
-file(RELATIVE_PATH lumiko_module_from_bindir /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR}/lumiko)
+file(RELATIVE_PATH lumiko_module_from_bindir /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBEXECDIR}/lumiko)
 target_compile_definitions(lumiko_platform PRIVATE LUMIKO_MODULE_FROM_BINDIR="${lumiko_module_from_bindir}")
 add_dependencies(lumiko_platform lumiko_boxpicture_module)
