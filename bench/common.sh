@@ -67,3 +67,25 @@ frames_for() {
   ((frames < 15)) && frames=15
   echo "$frames"
 }
+
+# The awk program's start that turns per-round figures ("size round label key value", the round in
+# $2) into table rows: stat(num_l, num_k, den_l, den_k, label, fmt) prints the median over the
+# rounds of num_l's num_k (divided, round by round, by den_l's den_k when den_l is given) with the
+# lowest and highest round. A measure no round has prints a row of dashes when the awk variable
+# empty_rows is 1, else nothing.
+round_stats_awk='
+  { v[$2 " " $3 " " $4] = $5; if ($2 > maxr) maxr = $2 }
+  function stat(num_l, num_k, den_l, den_k, label, fmt,   r, a, b, m, vals, c, i, j, t) {
+    c = 0
+    for (r = 1; r <= maxr; r++) {
+      a = v[r " " num_l " " num_k]
+      if (a == "") continue
+      if (den_l != "") { b = v[r " " den_l " " den_k]; if (b == "" || b + 0 == 0) continue; a = a / b }
+      vals[++c] = a + 0
+    }
+    if (c == 0) { if (empty_rows) printf "| %s | - | - | - | 0 |\n", label; return }
+    for (i = 1; i <= c; i++) for (j = i + 1; j <= c; j++) if (vals[j] < vals[i]) { t = vals[i]; vals[i] = vals[j]; vals[j] = t }
+    m = c % 2 ? vals[(c + 1) / 2] : (vals[c / 2] + vals[c / 2 + 1]) / 2
+    printf "| %s | " fmt " | " fmt " | " fmt " | %d |\n", label, m, vals[1], vals[c], c
+  }
+'

@@ -124,21 +124,7 @@ awk '
         if (val[k " swaps"] > 0) print k, "frame_ms", w * 1000 / val[k " swaps"]
       }
     }
-  }' "$records" | awk '
-  { v[$2 " " $3 " " $4] = $5; if ($2 > maxr) maxr = $2 }
-  function stat(num_l, num_k, den_l, den_k, label, fmt,   r, a, b, m, vals, c, i, j, t) {
-    c = 0
-    for (r = 1; r <= maxr; r++) {
-      a = v[r " " num_l " " num_k]
-      if (a == "") continue
-      if (den_l != "") { b = v[r " " den_l " " den_k]; if (b == "" || b + 0 == 0) continue; a = a / b }
-      vals[++c] = a + 0
-    }
-    if (c == 0) return
-    for (i = 1; i <= c; i++) for (j = i + 1; j <= c; j++) if (vals[j] < vals[i]) { t = vals[i]; vals[i] = vals[j]; vals[j] = t }
-    m = c % 2 ? vals[(c + 1) / 2] : (vals[c / 2] + vals[c / 2 + 1]) / 2
-    printf "| %s | " fmt " | " fmt " | " fmt " | %d |\n", label, m, vals[1], vals[c], c
-  }
+  }' "$records" | awk -v empty_rows=0 "$round_stats_awk"'
   END {
     print "| Measure (headless sway, 60 Hz) | Median | Lowest round | Highest round | Rounds |"
     print "|---|---:|---:|---:|---:|"
