@@ -280,15 +280,21 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
     int pixelWidth = width, pixelHeight = height;
     if (s.output) {
         s.part = s.output->desktop;
-        if (s.viewport) {
+        const int outputWidth = s.part.right - s.part.left, outputHeight = s.part.bottom - s.part.top;
+        const int scale = s.output->scale;
+        if (s.viewport && (outputWidth != width * scale || outputHeight != height * scale)) {
             // The buffer at the output's full pixel size, shown over the surface's logical size.
-            pixelWidth = s.part.right - s.part.left;
-            pixelHeight = s.part.bottom - s.part.top;
+            pixelWidth = outputWidth;
+            pixelHeight = outputHeight;
+            wl_surface_set_buffer_scale(s.surface, 1);
             wp_viewport_set_destination(s.viewport, width, height);
         } else {
-            wl_surface_set_buffer_scale(s.surface, s.output->scale);
-            pixelWidth = width * s.output->scale;
-            pixelHeight = height * s.output->scale;
+            // Whole pixels per logical one: the buffer scale says it, and the compositor copies
+            // the buffer as it is (a viewport costs it a scaled copy, even at scale 1).
+            if (s.viewport) wp_viewport_set_destination(s.viewport, -1, -1);
+            wl_surface_set_buffer_scale(s.surface, scale);
+            pixelWidth = width * scale;
+            pixelHeight = height * scale;
         }
     } else {
         s.part = RECT{0, 0, width, height};

@@ -2,7 +2,7 @@
 // magenta, and a keyboard and a pointer in its seat): `lumiko /s` covers every output with its own
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
 // key, or a termination signal, ends it with status 0; F1 shows the about box above it; an output
-// added while it runs gets its cube; an output at scale 2 is drawn at its full pixels.
+// added while it runs gets its cube; an output at scale 2 or 1.5 is drawn at its full pixels.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -230,18 +230,32 @@ TEST(SaverOnSway, AnOutputAddedWhileItRunsGetsItsCube) {
     ASSERT_TRUE(saver->Running());
 }
 
-// An output of 1024x768 pixels at scale 2 (512x384 logical) beside one at scale 1: the saver draws
-// it at its full pixels, so both show the same picture, edges as sharp and the cube as large.
-TEST(SaverOnSway, AnOutputAtScaleTwoIsDrawnAtItsFullPixels) {
-    START_SESSION(sway, {{1024, 768}, {1024, 768, 2}}, WithPointer());
+// An output at a scale above 1 beside one of the same pixels at scale 1: the saver draws it at its
+// full pixels, so both show the same picture, edges as sharp and the cube as large. At 2 (512x384
+// logical) the buffer's scale says so; at 1.5 (640x480 logical, sway announcing scale 2) the
+// buffer is shown through a viewport. (Debian's sway rounds a fractional output's logical size
+// down, so the mode is one that 1.5 divides: 1024x768 at 1.5 leaves a column no client can cover.)
+struct Scaled {
+    int width, height;
+    double scale;
+    const char* name;
+};
+
+void PrintTo(const Scaled& o, std::ostream* out) { *out << o.width << "x" << o.height << " at scale " << o.scale; }
+
+class ScaledOutput : public ::testing::TestWithParam<Scaled> {};
+
+TEST_P(ScaledOutput, IsDrawnAtItsFullPixels) {
+    const Scaled& o = GetParam();
+    START_SESSION(sway, {{o.width, o.height}, {o.width, o.height, o.scale}}, WithPointer());
     auto saver = StartSaver(sway, "HEADLESS-2");
-    StopTheSpin(sway, 512, 384);
+    StopTheSpin(sway, o.width / 2, o.height / 2);
     const Picture one = StillCube(sway, "HEADLESS-1");
     const Picture two = StillCube(sway, "HEADLESS-2");
     ASSERT_FALSE(one.Empty() || two.Empty());
-    EXPECT_EQ(two.width, 1024);
-    EXPECT_EQ(two.height, 768);
-    ExpectOnlyTheSaver(two, "scale 2");
+    EXPECT_EQ(two.width, o.width);
+    EXPECT_EQ(two.height, o.height);
+    ExpectOnlyTheSaver(two, "the scaled output");
     const BrightArea a = testsupport::Measure(one.pixels, one.width);
     const BrightArea b = testsupport::Measure(two.pixels, two.width);
     EXPECT_NEAR(b.pixels, a.pixels, a.pixels / 50) << a.Describe() << " / " << b.Describe();
@@ -256,6 +270,10 @@ TEST(SaverOnSway, AnOutputAtScaleTwoIsDrawnAtItsFullPixels) {
     EXPECT_LT(differ, a.pixels / 200) << "pixels that differ between the outputs";
     ASSERT_TRUE(saver->Running());
 }
+
+INSTANTIATE_TEST_SUITE_P(SaverOnSway, ScaledOutput,
+                         ::testing::Values(Scaled{1024, 768, 2, "Two"}, Scaled{960, 720, 1.5, "OneAndAHalf"}),
+                         [](const ::testing::TestParamInfo<Scaled>& info) { return std::string(info.param.name); });
 
 // The one-monitor reference frame (drawn by X11, tests/fixtures/frames/saver-512x384.ppm) drawn
 // through the Wayland backend on a 512x384 output: the same within the reference frames' rounding.
