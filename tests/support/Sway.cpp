@@ -273,7 +273,8 @@ SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options
 
     ready_ = WaitUntil([&] { return Started() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
     if (ready_ && options_.unpluggable)
-        for (std::size_t i = 0; i < asked_.size() && ready_; ++i) ready_ = PlaceOnHost(prefix + std::to_string(i + 1), asked_[i].width);
+        for (std::size_t i = 0; i < asked_.size() && ready_; ++i)
+            ready_ = PlaceOnHost(prefix + std::to_string(i + 1), asked_[i].width);
     ready_ = ready_ && WaitUntil([&] { return ShowsBackground() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
     if (!ready_) return;
     // The seat's keyboard: a wtype with its keymap uploaded, waiting a day before its one key (it is
