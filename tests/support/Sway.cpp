@@ -195,23 +195,63 @@ std::string SwaySession::Missing() {
     return "";
 }
 
+namespace {
+// Sockets a sway made in `folder`: its Wayland socket's name and its IPC socket's path.
+void FindSockets(const std::string& folder, std::string& wayland, std::string& ipc) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename();
+        if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos) wayland = name;
+        if (name.rfind("sway-ipc.", 0) == 0) ipc = entry.path();
+    }
+}
+
+// The title wlroots' Wayland backend gives the window that is output `name`.
+std::string HostWindowOf(const std::string& name) { return "[title=\"^wlroots - " + name + "$\"]"; }
+}  // namespace
+
 SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options)
     : asked_(outputs.empty() ? std::vector<SwayOutput>{{1920, 1080}} : outputs), options_(options) {
     if (!Missing().empty() || runtime_.path().empty()) return;
 
     // sway refuses root: there it runs as a user of its own, who must own the runtime folder.
-    std::vector<std::string> argv;
+    std::vector<std::string> asUser;
     if (geteuid() == 0) {
         uid_t uid = 0;
         gid_t gid = 0;
         if (!EnsureSwayUser(uid, gid) || chown(runtime_.path().c_str(), uid, gid) != 0) return;
+        if (options_.unpluggable) {
+            const std::string host = runtime_ / "host";
+            if (mkdir(host.c_str(), 0700) != 0 || chown(host.c_str(), uid, gid) != 0) return;
+        }
         // setpriv execs sway itself, so signals reach it directly.
-        argv = {Which("setpriv"), "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--init-groups",
-                "--"};
+        asUser = {Which("setpriv"), "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid), "--init-groups",
+                  "--"};
+    } else if (options_.unpluggable && mkdir((runtime_ / "host").c_str(), 0700) != 0) {
+        return;
     }
     chmod(runtime_.path().c_str(), 0700);
 
-    // The headless backend starts with HEADLESS-1..N; each is laid out right of the one before.
+    std::vector<std::string> env = {
+        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+        "HOME=" + runtime_.path(),
+        "XDG_RUNTIME_DIR=" + runtime_.path(),
+        "WLR_LIBINPUT_NO_DEVICES=1",
+        "WLR_RENDERER=pixman",
+    };
+    if (const char* lang = std::getenv("LANG")) env.push_back(std::string("LANG=") + lang);
+    const std::string outputCount = std::to_string(asked_.size());
+    std::string prefix = "HEADLESS-";
+    if (options_.unpluggable) {
+        if (!StartHost(asUser, env)) return;
+        env.insert(env.end(), {"WLR_BACKENDS=wayland", "WLR_WL_OUTPUTS=" + outputCount,
+                               "WAYLAND_DISPLAY=" + (runtime_ / "host/") + hostWayland_});
+        prefix = "WL-";
+    } else {
+        env.insert(env.end(), {"WLR_BACKENDS=headless", "WLR_HEADLESS_OUTPUTS=" + outputCount});
+    }
+
+    // The backend starts with outputs 1..N; each is laid out right of the one before.
     std::ofstream config(runtime_ / "config");
     config << "xwayland disable\n"
            << "font pango:DejaVu Sans 8\n"
@@ -219,7 +259,7 @@ SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options
     double x = 0;
     for (std::size_t i = 0; i < asked_.size(); ++i) {
         const SwayOutput& o = asked_[i];
-        config << "output HEADLESS-" << i + 1 << " mode " << o.width << "x" << o.height << " position "
+        config << "output " << prefix << i + 1 << " mode " << o.width << "x" << o.height << " position "
                << static_cast<int>(x) << " 0 scale " << FormatScale(o.scale) << "\n";
         x += o.width / o.scale;
     }
@@ -227,27 +267,69 @@ SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options
     config.close();
     chmod((runtime_ / "config").c_str(), 0644);
 
+    std::vector<std::string> argv = asUser;
     argv.insert(argv.end(), {Which("sway"), "-c", runtime_ / "config"});
-    std::vector<std::string> env = {
-        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-        "HOME=" + runtime_.path(),
-        "XDG_RUNTIME_DIR=" + runtime_.path(),
-        "WLR_BACKENDS=headless",
-        "WLR_LIBINPUT_NO_DEVICES=1",
-        "WLR_RENDERER=pixman",
-        "WLR_HEADLESS_OUTPUTS=" + std::to_string(asked_.size()),
-    };
-    if (const char* lang = std::getenv("LANG")) env.push_back(std::string("LANG=") + lang);
     sway_ = std::make_unique<Process>(argv, env);
 
-    ready_ = WaitUntil([&] { return Started() || sway_->Ended(); }, kStartLimit) && !sway_->Ended() &&
-             WaitUntil([&] { return ShowsBackground() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
+    ready_ = WaitUntil([&] { return Started() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
+    if (ready_ && options_.unpluggable)
+        for (std::size_t i = 0; i < asked_.size() && ready_; ++i)
+            ready_ = PlaceOnHost(prefix + std::to_string(i + 1), asked_[i].width);
+    ready_ = ready_ && WaitUntil([&] { return ShowsBackground() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
     if (!ready_) return;
     // The seat's keyboard: a wtype with its keymap uploaded, waiting a day before its one key (it is
     // ended long before). The seat's pointer: lumiko_pointer_device.
     keyboard_ = Start({Which("wtype"), "-s", "86400000", "-k", "F24"});
     if (options_.pointer) pointer_ = Start({kPointerDevice});
     ready_ = WaitUntil([&] { return HoldsInputDevices() || sway_->Ended(); }, kStartLimit) && !sway_->Ended();
+}
+
+// The host of an unpluggable session: a headless sway with one output wide enough for every
+// output's window side by side (and for some added later), each window floating at its
+// buffer's size, without a border.
+bool SwaySession::StartHost(const std::vector<std::string>& asUser, const std::vector<std::string>& env) {
+    int width = 0, height = 0;
+    for (const SwayOutput& o : asked_) {
+        width += o.width;
+        height = std::max(height, o.height);
+    }
+    const std::string folder = runtime_ / "host";
+    std::ofstream config(folder + "/config");
+    config << "xwayland disable\n"
+           << "default_floating_border none\n"
+           << "for_window [app_id=\"wlroots\"] floating enable\n"
+           << "output HEADLESS-1 mode " << width + 2048 << "x" << std::max(height, 1200) << " position 0 0\n";
+    config.close();
+    chmod((folder + "/config").c_str(), 0644);
+    std::vector<std::string> argv = asUser;
+    argv.insert(argv.end(), {Which("sway"), "-c", folder + "/config"});
+    std::vector<std::string> hostEnv = env;
+    for (auto& e : hostEnv)
+        if (e.rfind("XDG_RUNTIME_DIR=", 0) == 0) e = "XDG_RUNTIME_DIR=" + folder;
+    hostEnv.insert(hostEnv.end(), {"WLR_BACKENDS=headless", "WLR_HEADLESS_OUTPUTS=1"});
+    host_ = std::make_unique<Process>(argv, hostEnv);
+    return WaitUntil(
+               [&] {
+                   FindSockets(folder, hostWayland_, hostSock_);
+                   return (!hostWayland_.empty() && !hostSock_.empty() && HostMsg("nop").ok) || host_->Ended();
+               },
+               kStartLimit) &&
+           !host_->Ended();
+}
+
+SwayReply SwaySession::HostMsg(const std::string& command) const {
+    SwayReply reply;
+    reply.ok = RunCommand({"swaymsg", "-s", hostSock_, "-r", "--", command}, {}, &reply.reply);
+    return reply;
+}
+
+// Puts output `name`'s window right of the others on the host, all of it on the host's output:
+// the host paces each output's frames by its own, and a window off its output gets none.
+bool SwaySession::PlaceOnHost(const std::string& output, int width) {
+    const std::string move = HostWindowOf(output) + " move absolute position " + std::to_string(hostRight_) + " 0";
+    if (!WaitUntil([&] { return HostMsg(move).ok; }, kStartLimit)) return false;
+    hostRight_ += width;
+    return true;
 }
 
 // The seat has a keyboard, and a pointer when asked for.
@@ -264,20 +346,17 @@ bool SwaySession::HoldsInputDevices() {
 SwaySession::~SwaySession() {
     keyboard_.reset();  // killed before its key
     pointer_.reset();
-    if (sway_ && sway_->Running()) {
-        kill(sway_->Pid(), SIGTERM);
-        sway_->WaitFor(30000);  // else the Process kills it
-    }
+    // The nested sway before its host.
+    for (Process* sway : {sway_.get(), host_.get()})
+        if (sway && sway->Running()) {
+            kill(sway->Pid(), SIGTERM);
+            sway->WaitFor(30000);  // else the Process kills it
+        }
 }
 
 // sway's sockets are there and it answers on its own.
 bool SwaySession::Started() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(runtime_.path(), error)) {
-        const std::string name = entry.path().filename();
-        if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos) wayland_ = name;
-        if (name.rfind("sway-ipc.", 0) == 0) swaysock_ = entry.path();
-    }
+    FindSockets(runtime_.path(), wayland_, swaysock_);
     return !wayland_.empty() && !swaysock_.empty() && Query("get_outputs").ok;
 }
 
@@ -300,8 +379,9 @@ bool SwaySession::ShowsBackground() {
 
 std::string SwaySession::Log() const {
     if (!Missing().empty()) return Missing();
-    if (!sway_) return "could not prepare sway's user or runtime folder " + runtime_.path();
-    return sway_->Stderr();
+    std::string log = host_ ? "the host sway:\n" + host_->Stderr() + "\nthe session's sway:\n" : "";
+    if (!sway_) return log + "could not prepare sway's user or runtime folder, or start the host, in " + runtime_.path();
+    return log + sway_->Stderr();
 }
 
 std::map<std::string, std::string> SwaySession::Env() const {
@@ -380,12 +460,15 @@ std::string SwaySession::AddOutput(int width, int height, double scale) {
     if (name.empty()) return "";
     const bool placed = Msg("output " + name + " mode " + std::to_string(width) + "x" + std::to_string(height) +
                             " position " + std::to_string(right) + " 0 scale " + FormatScale(scale))
-                            .ok;
+                            .ok &&
+                        (!host_ || PlaceOnHost(name, width));
     return placed ? name : "";
 }
 
 bool SwaySession::RemoveOutput(const std::string& name, std::string* why) {
-    const SwayReply reply = Msg("output " + name + " unplug");
+    // Closing an output's window on the host is what unplugging is to wlroots' Wayland backend:
+    // the output is destroyed. A headless output has nothing of the kind.
+    const SwayReply reply = host_ ? HostMsg(HostWindowOf(name) + " kill") : Msg("output " + name + " unplug");
     const bool gone = reply.ok && WaitUntil(
                                       [&] {
                                           for (const auto& o : Outputs())

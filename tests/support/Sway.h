@@ -69,6 +69,11 @@ struct SwayOptions {
     // A pointer in the seat (for the Pointer* calls). sway then draws its cursor over whatever
     // shows no cursor of its own, the background included.
     bool pointer = false;
+    // Outputs that can be unplugged: the session's sway runs nested in a headless sway of its own
+    // (wlroots' Wayland backend), each output a window there (WL-1, WL-2... instead of
+    // HEADLESS-1...), and RemoveOutput closes that window, which takes the output away as an
+    // unplugged monitor would. Costs a second compositor; headless outputs cannot be removed.
+    bool unpluggable = false;
 };
 
 class SwaySession {
@@ -104,8 +109,9 @@ public:
     std::vector<SwayOutputState> Outputs() const;
     // Makes a new output at the right of the layout; its name, or empty when it failed.
     std::string AddOutput(int width, int height, double scale = 1);
-    // Unplugs an output. sway 1.7 cannot (it has no `output NAME unplug`, and its headless outputs
-    // fail to commit being disabled): false then, with the reason in `why`.
+    // Unplugs an output and waits until sway no longer has it. Needs an unpluggable session:
+    // elsewhere sway 1.7 cannot (it has no `output NAME unplug`, and its headless outputs fail to
+    // commit being disabled), and it answers false, with the reason in `why`.
     bool RemoveOutput(const std::string& name, std::string* why = nullptr);
 
     // The whole layout at one pixel per logical unit (exact where every output has scale 1; a
@@ -132,6 +138,9 @@ public:
 
 private:
     bool Run(const std::vector<std::string>& argv, std::string* out) const;
+    bool StartHost(const std::vector<std::string>& asUser, const std::vector<std::string>& env);
+    SwayReply HostMsg(const std::string& command) const;
+    bool PlaceOnHost(const std::string& output, int width);
     bool Started();
     bool ShowsBackground();
     bool HoldsInputDevices();
@@ -143,6 +152,10 @@ private:
     std::string logPath_;
     std::string wayland_, swaysock_;
     std::unique_ptr<Process> sway_;
+    // An unpluggable session's host: the headless sway whose windows are the outputs.
+    std::unique_ptr<Process> host_;
+    std::string hostWayland_, hostSock_;
+    int hostRight_ = 0;  // where the next output's window goes on the host
     std::unique_ptr<Process> keyboard_, pointer_;  // the seat's devices while the session runs
     bool ready_ = false;
 };

@@ -2,7 +2,8 @@
 // magenta, and a keyboard and a pointer in its seat): `lumiko /s` covers every output with its own
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
 // key, or a termination signal, ends it with status 0; F1 shows the about box above it; an output
-// added while it runs gets its cube; an output at scale 2 or 1.5 is drawn at its full pixels.
+// added while it runs gets its cube, one unplugged leaves the rest covered; an output at scale 2 or
+// 1.5 is drawn at its full pixels.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -188,7 +189,8 @@ long BoxPixels(const Picture& p) {
     return box;
 }
 
-// F1 shows the about box above the saver; Enter closes it and the saver goes on.
+// F1 shows the about box above the saver, and the cursor with it; Enter closes it, the cursor hides
+// again, and the saver goes on.
 TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
     START_SESSION(sway, {{1024, 768}}, WithPointer());
     auto saver = StartSaver(sway, "HEADLESS-1");
@@ -203,9 +205,16 @@ TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
     EXPECT_TRUE(testsupport::FindColour(withBox.pixels, withBox.width, testsupport::kSwayBackground,
                                         {{0, 0, withBox.width, withBox.height}})
                     .Nowhere());
+    // While the box is open the cursor shows, over the saver as over the box (the program shows it
+    // for the box, and the cursor is one for all its windows, as on X11 and Windows).
+    ASSERT_TRUE(sway.PointerMoveTo(40, 40));
+    EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), 30, 30, 48) > 0; }, kLimit))
+        << "no cursor over the saver while the box is open";
 
     ASSERT_TRUE(sway.TypeKey("Return"));
     EXPECT_TRUE(WaitUntil([&] { return BoxPixels(sway.Screenshot("HEADLESS-1")) == 0; }, kLimit)) << "the box stays";
+    EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), 30, 30, 48) == 0; }, kLimit))
+        << "the cursor still shows over the saver after the box";
     StopTheSpin(sway, 512, 384);
     const Picture after = StillCube(sway, "HEADLESS-1");
     ASSERT_TRUE(saver->Running()) << "the saver ended with the box: " << saver->Stderr();
@@ -216,8 +225,7 @@ TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
     EXPECT_EQ(saver->exitStatus, 0);
 }
 
-// An output plugged in while the saver runs gets its own cube. (Unplugging cannot be tried: sway
-// 1.7 headless can neither unplug nor disable an output.)
+// An output plugged in while the saver runs gets its own cube.
 TEST(SaverOnSway, AnOutputAddedWhileItRunsGetsItsCube) {
     START_SESSION(sway, {{1024, 768}}, WithPointer());
     auto saver = StartSaver(sway, "HEADLESS-1");
@@ -228,6 +236,41 @@ TEST(SaverOnSway, AnOutputAddedWhileItRunsGetsItsCube) {
     ExpectOnlyTheSaver(StillCube(sway, added), "the added output");
     ExpectOnlyTheSaver(StillCube(sway, "HEADLESS-1"), "the first output");
     ASSERT_TRUE(saver->Running());
+}
+
+// The left one of two outputs unplugged while the saver runs: the desktop shrinks to the other
+// output, which moves to its left edge, and that output still shows one whole cube drawn for its
+// own shape, nothing of the background; the saver goes on without a word, and a key still ends it.
+TEST(SaverOnSway, AnOutputUnpluggedWhileItRunsLeavesTheOtherCovered) {
+    SwaySession::Options options = WithPointer();
+    options.unpluggable = true;
+    START_SESSION(sway, {{1024, 768}, {800, 600}}, options);
+    const std::vector<testsupport::SwayOutputState> outputs = sway.Outputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    const std::string left = outputs[0].name, right = outputs[1].name;
+    auto saver = StartSaver(sway, right);
+    StopTheSpin(sway, 1024 + 400, 300);
+    const Picture before = StillCube(sway, right);
+    ExpectOnlyTheSaver(before, "before");
+    ASSERT_FALSE(StillCube(sway, left).Empty());
+
+    std::string why;
+    ASSERT_TRUE(sway.RemoveOutput(left, &why)) << why;
+    const Picture after = StillCube(sway, right);
+    ExpectOnlyTheSaver(after, "after the left output went");
+    ASSERT_FALSE(before.Empty() || after.Empty());
+    // Still drawn for 800x600, not for the desktop of both (1824x768) nor squeezed.
+    const BrightArea a = testsupport::Measure(before.pixels, before.width);
+    const BrightArea b = testsupport::Measure(after.pixels, after.width);
+    EXPECT_NEAR(double(b.right - b.left) / (b.bottom - b.top), double(a.right - a.left) / (a.bottom - a.top), 0.03)
+        << a.Describe() << " / " << b.Describe();
+    ASSERT_TRUE(saver->Running()) << saver->Stderr();
+
+    ASSERT_TRUE(sway.TypeKey("a"));
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
+    EXPECT_EQ(saver->exitStatus, 0);
+    EXPECT_EQ(saver->termSignal, 0);
+    EXPECT_EQ(saver->Stderr(), "");
 }
 
 // An output at a scale above 1 beside one of the same pixels at scale 1: the saver draws it at its

@@ -117,16 +117,37 @@ TEST(SwayHarness, AddedOutputIsSeen) {
         std::chrono::seconds(30)));
 }
 
-// An unplugged output leaves the layout. (sway 1.7 cannot unplug a headless output: skipped there.)
+// In an unpluggable session the outputs are the sizes asked for, side by side, and an unplugged
+// output leaves the layout while the others stay, still drawn; one added after takes its place.
 TEST(SwayHarness, RemovedOutputIsGone) {
     SKIP_WITHOUT_SWAY();
-    SwaySession sway({{1024, 768}, {800, 600}});
+    SwaySession::Options unpluggable;
+    unpluggable.unpluggable = true;
+    SwaySession sway({{1024, 768}, {800, 600}}, unpluggable);
     ASSERT_TRUE(sway.Ready()) << sway.Log();
+    std::vector<SwayOutputState> outputs = sway.Outputs();
+    ASSERT_EQ(outputs.size(), 2u) << Describe(outputs);
+    EXPECT_TRUE(outputs[1].rect.x == 1024 && outputs[1].rect.width == 800 && outputs[1].rect.height == 600)
+        << Describe(outputs);
+    const std::string first = outputs[0].name, second = outputs[1].name;
     std::string why;
-    if (!sway.RemoveOutput("HEADLESS-2", &why)) GTEST_SKIP() << why;
-    const std::vector<SwayOutputState> outputs = sway.Outputs();
+    ASSERT_TRUE(sway.RemoveOutput(second, &why)) << why;
+    outputs = sway.Outputs();
     ASSERT_EQ(outputs.size(), 1u) << Describe(outputs);
-    EXPECT_EQ(outputs[0].name, "HEADLESS-1");
+    EXPECT_EQ(outputs[0].name, first);
+    const Picture picture = sway.Screenshot(first);
+    ASSERT_EQ(picture.width, 1024);
+    EXPECT_EQ(CountColour(picture, {0, 0, 1024, 768}, kSwayBackground).other, 0);
+    EXPECT_TRUE(sway.Screenshot(second).Empty()) << "grim still finds the unplugged output";
+
+    const std::string added = sway.AddOutput(640, 480);
+    ASSERT_FALSE(added.empty()) << sway.Log();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const Picture p = sway.Screenshot(added);
+            return p.width == 640 && p.height == 480 && CountColour(p, {0, 0, 640, 480}, kSwayBackground).other == 0;
+        },
+        std::chrono::seconds(30)));
 }
 
 // The bar covers the top of every output, and only the top.

@@ -2,7 +2,8 @@
 // run_under_sway.sh with HEADLESS-1 at scale 1 and HEADLESS-2 at scale 2 to its right): outputs,
 // full-screen layer surfaces drawn through the backend's GL paths (the frame whole through one
 // framebuffer, or view by view straight into each output's surface) and seen by grim, frame slots,
-// and input from wtype and sway's seat commands as window messages.
+// and input from wtype and sway's seat commands as window messages; and, in a sway of its own whose
+// outputs can be unplugged, an output taken away while a window covers it.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_messagebox.h"
 #include "platform/wayland/wayland_window.h"
+#include "support/Sway.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
@@ -401,7 +405,7 @@ TEST_F(WaylandTest, ABoxShowsCentredOverTheSaverAndEnterClosesIt) {
     EXPECT_FALSE(timedOut);
 }
 
-// Last: sway 1.7's headless outputs can be added while it runs, not taken away.
+// Last of the suite's: sway 1.7's headless outputs can be added while it runs, not taken away.
 TEST_F(WaylandTest, AnOutputAddedWhileShownGetsASurfaceAndTheDesktopGrows) {
     Recorder events;
     auto window = ShowFullScreen(events);
@@ -426,6 +430,96 @@ TEST_F(WaylandTest, AnOutputAddedWhileShownGetsASurfaceAndTheDesktopGrows) {
     EXPECT_TRUE(Near(seen, orange)) << seen.r << " " << seen.g << " " << seen.b;
     ASSERT_TRUE(GrimCenter(outputs.front()->name, seen));
     EXPECT_TRUE(Near(seen, blue)) << seen.r << " " << seen.g << " " << seen.b;
+}
+
+// An output unplugged while a full-screen window is shown, in a sway of the test's own whose outputs
+// can be unplugged (headless ones cannot): the output's surface goes, the desktop is laid out again
+// from the outputs left (the right one now at the left edge), the window hears WM_DISPLAYCHANGE and
+// its new size, and a frame drawn view by view reaches the output left.
+TEST(WaylandUnplug, AnOutputUnpluggedWhileShownLosesItsSurfaceAndTheDesktopShrinks) {
+    if (const std::string why = testsupport::SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;
+    testsupport::SwaySession::Options options;
+    options.unpluggable = true;
+    testsupport::SwaySession sway({{640, 480}, {800, 600}}, options);
+    ASSERT_TRUE(sway.Ready()) << sway.Log();
+    const auto swayOutputs = sway.Outputs();
+    ASSERT_EQ(swayOutputs.size(), 2u);
+
+    // Connected to that sway: the process's own compositor names are put back at once.
+    std::string problem;
+    std::unique_ptr<wl::Connection> connection;
+    {
+        std::map<std::string, std::string> saved;
+        for (const auto& [name, value] : sway.Env()) {
+            if (const char* old = std::getenv(name.c_str())) saved[name] = old;
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        connection = wl::Connection::Open(problem);
+        for (const auto& [name, value] : sway.Env()) {
+            if (saved.count(name)) setenv(name.c_str(), saved[name].c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    ASSERT_TRUE(connection) << problem;
+    auto gl = wl::Gl::Open(connection->Display(), problem);
+    ASSERT_TRUE(gl) << problem;
+    wl::Input input(*connection);
+    connection->onOutputsChanged = [] {
+        for (wl::Window* w : wl::Window::All()) w->OutputsChanged();
+    };
+    connection->onPaintPending = [] {
+        for (wl::Window* w : wl::Window::All()) w->PaintIfPending();
+    };
+    auto pumpUntil = [&](const std::function<bool()>& done) {
+        return testsupport::WaitUntil(
+            [&] {
+                connection->Flush();
+                pollfd fd{connection->Fd(), POLLIN, 0};
+                poll(&fd, 1, 5);
+                connection->HandleEvents();
+                connection->PaintPending();
+                return done();
+            },
+            30000ms);
+    };
+
+    Recorder events;
+    wl::Window window(*connection, *gl, input, events);
+    window.SetFullScreen(true);
+    window.Show();
+    ASSERT_TRUE(pumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > 0 && window.SurfaceCount() == 2; }));
+    EXPECT_EQ(events.geometry.right, 640 + 800);
+
+    events.messages.clear();
+    std::string why;
+    ASSERT_TRUE(sway.RemoveOutput(swayOutputs[0].name, &why)) << why;
+    ASSERT_TRUE(pumpUntil([&] {
+        return window.SurfaceCount() == 1 && connection->Outputs().size() == 1 && events.Find(WM_DISPLAYCHANGE);
+    })) << "surfaces " << window.SurfaceCount() << ", outputs " << connection->Outputs().size();
+    const wl::Output& left = *connection->Outputs().front();
+    EXPECT_EQ(left.name, swayOutputs[1].name);
+    EXPECT_TRUE(left.desktop.left == 0 && left.desktop.top == 0 && left.desktop.right == 800 && left.desktop.bottom == 600)
+        << left.desktop.left << "," << left.desktop.top << "," << left.desktop.right << "," << left.desktop.bottom;
+    EXPECT_TRUE(events.geometry.left == 0 && events.geometry.right == 800 && events.geometry.bottom == 600)
+        << events.geometry.right << "x" << events.geometry.bottom;
+    EXPECT_EQ(events.Find(WM_DISPLAYCHANGE)->lParam, MAKELPARAM(800, 600));
+
+    // One view, the whole desktop now: straight into the surface left, and seen there.
+    ASSERT_TRUE(pumpUntil([&] { return !window.AwaitingSlot(); }));
+    ASSERT_TRUE(window.BindGl());
+    const plat::ViewTarget target = window.BeginView({0, 0, 800, 600});
+    EXPECT_TRUE(target.viewport.x == 0 && target.viewport.y == 0 && target.viewport.width == 800 &&
+                target.viewport.height == 600);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const int slots = events.Count(WM_FRAMESLOT, 1);
+    ASSERT_TRUE(window.Present());
+    EXPECT_TRUE(pumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > slots; })) << "no frame callback after the unplug";
+    const testsupport::Picture seen = sway.Screenshot(swayOutputs[1].name);
+    ASSERT_EQ(seen.width, 800);
+    const testsupport::Rgb middle = seen.At(400, 300);
+    EXPECT_TRUE(Near({middle.r, middle.g, middle.b}, {0, 128, 128})) << middle.r << " " << middle.g << " " << middle.b;
 }
 
 }  // namespace
