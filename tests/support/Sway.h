@@ -69,6 +69,9 @@ struct SwayOptions {
     // A pointer in the seat (for the Pointer* calls). sway then draws its cursor over whatever
     // shows no cursor of its own, the background included.
     bool pointer = false;
+    // app_ids whose windows float at the size they ask for, without a border (sway would tile a
+    // window to the size of the output's free space): as a window is left its size on X11.
+    std::vector<std::string> floating{};
 };
 
 class SwaySession {
