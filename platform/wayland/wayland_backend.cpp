@@ -117,7 +117,9 @@ void WaylandBackend::ApplyFrame(TForm& form) {
     // Full screen: a top-level form, maximised and borderless, covers every output.
     const bool fullScreen =
         form.WindowState() == wsMaximized && form.BorderStyle() == bsNone && !(s->style & WS_CHILD);
-    s->window->SetNormalSize(form.ClientWidth(), form.ClientHeight());
+    // The bounds the form asks for, as X11 applies them (its client size is the window's answer,
+    // still the old one while a size change is on its way).
+    s->window->SetNormalSize(form.NormalWidth(), form.NormalHeight());
     s->window->SetFullScreen(fullScreen);
 }
 

@@ -166,9 +166,22 @@ void Window::SetBelowBoxes(bool below) {
 
 void Window::SetNormalSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
+    if (width == normalWidth_ && height == normalHeight_) return;
     normalWidth_ = width;
     normalHeight_ = height;
-    if (!fullScreen_) SendGeometry();
+    if (fullScreen_) return;
+    // A toplevel picks its own size: its next buffer has the new one (a tiling compositor answers
+    // with a configure of the size it allows).
+    for (auto& s : surfaces_)
+        if (s->toplevel && s->configured && s->target.surface != EGL_NO_SURFACE) {
+            s->logicalWidth = width;
+            s->logicalHeight = height;
+            s->part = RECT{0, 0, width, height};
+            gl_.ResizeTarget(s->target, width, height);
+            paintPending_ = true;
+        }
+    SendGeometry();
+    if (currentGl == this) BindGl();
 }
 
 void Window::Show() {

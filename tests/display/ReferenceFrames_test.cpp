@@ -14,12 +14,9 @@
 
 namespace {
 
-// The same Mesa draws the references: only rounding may differ, never a feature of the scene.
-constexpr int kTolerance = 2;
-
 TEST(ReferenceFrames, SaverFramesAtFixedStatesMatchTheReferences) {
     testsupport::EnsureApplication();
-    frames::CheckFramesAgainstReferences(kTolerance, std::getenv("LUMIKO_UPDATE_FRAMES") != nullptr);
+    frames::CheckFramesAgainstReferences(frames::kReferenceTolerance, std::getenv("LUMIKO_UPDATE_FRAMES") != nullptr);
 }
 
 }  // namespace

@@ -3,8 +3,39 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace frames {
+
+namespace {
+
+bool ReadPpm(const std::string& path, Frame& frame, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    if (!(in >> magic >> width >> height >> maximum) || magic != "P6" || maximum != 255 || width <= 0 ||
+        height <= 0) {
+        error = "not a binary 8-bit PPM";
+        return false;
+    }
+    in.get();  // the one whitespace before the pixels
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    if (!in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()))) {
+        error = "its pixels end early";
+        return false;
+    }
+    frame.width = width;
+    frame.height = height;
+    frame.rgb = std::move(rgb);
+    return true;
+}
+
+}  // namespace
+
+bool ReadReference(const std::string& path, Frame& frame, std::string& error) {
+    const bool ppm = path.size() > 4 && path.compare(path.size() - 4, 4, ".ppm") == 0;
+    return ppm ? ReadPpm(path, frame, error) : ReadPng(path, frame, error);
+}
 
 Comparison Compare(const Frame& actual, const Frame& reference, int tolerance) {
     Comparison result;
@@ -38,7 +69,7 @@ std::string CheckAgainstReference(const Frame& frame, const std::string& referen
     std::string error;
     std::string problem;
     Comparison comparison;
-    if (!ReadPng(referencePath, reference, error)) {
+    if (!ReadReference(referencePath, reference, error)) {
         problem = "no reference frame " + referencePath + " (" + error + ")";
     } else {
         comparison = Compare(frame, reference, tolerance);

@@ -18,6 +18,9 @@ struct Frame {
 // PNG files, 8-bit RGB (libpng on Linux, the Windows Imaging Component on Windows).
 bool ReadPng(const std::string& path, Frame& frame, std::string& error);
 bool WritePng(const std::string& path, const Frame& frame);
+// A reference: PNG, or binary PPM (P6, 8 bits; the one-monitor frame is kept so) when the name
+// ends in .ppm.
+bool ReadReference(const std::string& path, Frame& frame, std::string& error);
 
 struct Comparison {
     bool sameSize = false;
@@ -27,7 +30,7 @@ struct Comparison {
 };
 Comparison Compare(const Frame& actual, const Frame& reference, int tolerance);
 
-// Checks `frame` against the reference PNG at `referencePath`. On a mismatch (or a missing
+// Checks `frame` against the reference at `referencePath` (ReadReference). On a mismatch (or a missing
 // reference) writes <name>-actual.png and <name>-difference.png into `failureDir` and returns a
 // message that names them; returns "" when the frame matches within `tolerance`.
 std::string CheckAgainstReference(const Frame& frame, const std::string& referencePath, const std::string& failureDir,

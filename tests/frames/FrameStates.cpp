@@ -91,7 +91,13 @@ FramePictures::FramePictures() {
 
 FramePictures::~FramePictures() { plat::OverrideResourceForTesting(kThirdPicture, ""); }
 
-TForm1* OpenSaver(std::string& error) {
+const FrameState* FindFrameState(const std::string& name) {
+    for (const FrameState& state : FrameStates())
+        if (name == state.name) return &state;
+    return nullptr;
+}
+
+TForm1* ShowSaver() {
     auto* form = new TForm1(nullptr);
     form->Create();
     form->SpinTimer->SetEnabled(false);
@@ -101,6 +107,11 @@ TForm1* OpenSaver(std::string& error) {
     form->SetBounds(0, 0, kFrameWidth, kFrameHeight);
     form->Show();
     while (form->Brightness < 1.0f) form->Timer1Timer(form->Timer1);  // the whole fade, tick by tick
+    return form;
+}
+
+TForm1* OpenSaver(std::string& error) {
+    TForm1* form = ShowSaver();
 
     // Until the window has its size, its drawing surface may not: the whole probe frame must
     // come back.
@@ -123,12 +134,16 @@ TForm1* OpenSaver(std::string& error) {
     return form;
 }
 
-Frame Draw(TForm1* form, const FrameState& state) {
+void Pose(TForm1* form, const FrameState& state) {
     form->Phi = state.phi;
     form->Theta = state.theta;
     form->NieruchomyPokoj(state.room);
     SetDerivedScene(state.derivedScene);
     form->RenderFrame();
+}
+
+Frame Draw(TForm1* form, const FrameState& state) {
+    Pose(form, state);
     return ReadFrame();
 }
 

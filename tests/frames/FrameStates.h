@@ -46,13 +46,27 @@ private:
     bool loaded_ = false;
 };
 
+// The largest difference per channel a frame drawn by this system's Mesa may have from its
+// reference: the same Mesa draws the references, so only rounding may differ, never a feature of
+// the scene.
+constexpr int kReferenceTolerance = 2;
+
+// The fixed state called `name`, or nullptr.
+const FrameState* FindFrameState(const std::string& name);
+
 // Constructs the saver window (the application object must exist), stops its timers, restores it
-// to a borderless window of kFrameWidth x kFrameHeight at the screen's top left, runs the whole
-// fade so the lights are fully up, and handles window messages until the window shows what is
-// drawn into it. Returns nullptr and says why in `error` when it never does.
+// to a borderless window of kFrameWidth x kFrameHeight at the screen's top left, shows it and runs
+// the whole fade so the lights are fully up.
+TForm1* ShowSaver();
+
+// ShowSaver, then handles window messages until the window shows what is drawn into it. Returns
+// nullptr and says why in `error` when it never does.
 TForm1* OpenSaver(std::string& error);
 
-// Brings the saver into `state`, draws its frame and reads back what the window shows.
+// Brings the saver into `state` and draws its frame; later paints draw the same state.
+void Pose(TForm1* form, const FrameState& state);
+
+// Pose, then reads back what the window shows.
 Frame Draw(TForm1* form, const FrameState& state);
 
 // Closes the window as a key would: the close handler, then destruction.

@@ -3,20 +3,51 @@
 //   lumiko_frame_dump OUT.ppm
 //   lumiko_frame_dump --show    keeps showing the frame until SIGTERM (on a Wayland compositor,
 //                               where the test takes the picture itself)
+//   lumiko_frame_dump --show STATE
+//                               keeps showing the window of one fixed state of
+//                               tests/frames/FrameStates.cpp (turned-left-from-above...) likewise
 #include <GL/gl.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <string>
 
+#include "frames/FrameStates.h"
 #include "platform/Application.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/SaverSupport.h"
 #include "support/TestSupport.h"
 
+namespace {
+
+// Every later paint draws the same state; a termination signal ends the loop.
+int ShowUntilEnded() {
+    plat::Application->RunUntil([] { return false; });
+    return 0;
+}
+
+int ShowState(const std::string& name) {
+    const frames::FrameState* state = frames::FindFrameState(name);
+    if (!state) {
+        std::fprintf(stderr, "lumiko_frame_dump: no fixed state \"%s\"\n", name.c_str());
+        return 2;
+    }
+    testsupport::EnsureApplication();
+    frames::FramePictures pictures;
+    if (!pictures.Loaded()) {
+        std::fprintf(stderr, "lumiko_frame_dump: the fixed states' picture is missing\n");
+        return 1;
+    }
+    frames::Pose(frames::ShowSaver(), *state);
+    return ShowUntilEnded();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--show") return ShowState(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: lumiko_frame_dump OUT.ppm | --show\n");
+        std::fprintf(stderr, "usage: lumiko_frame_dump OUT.ppm | --show [STATE]\n");
         return 2;
     }
     if (std::string(argv[1]) == "--show") {
@@ -30,9 +61,7 @@ int main(int argc, char** argv) {
         form->Phi = 30;
         form->Theta = 20;
         form->RenderFrame();
-        // Every later paint draws the same state; a termination signal ends the loop.
-        plat::Application->RunUntil([] { return false; });
-        return 0;
+        return ShowUntilEnded();
     }
     auto* form = new TForm1(nullptr);
     testsupport::OpenStill(form);

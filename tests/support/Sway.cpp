@@ -263,6 +263,8 @@ SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options
                << static_cast<int>(x) << " 0 scale " << FormatScale(o.scale) << "\n";
         x += o.width / o.scale;
     }
+    for (const std::string& appId : options_.floating)
+        config << "for_window [app_id=\"^" << appId << "$\"] floating enable, border none\n";
     if (options_.bar) config << "bar {\n  position top\n}\n";
     config.close();
     chmod((runtime_ / "config").c_str(), 0644);

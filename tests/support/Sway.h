@@ -74,6 +74,9 @@ struct SwayOptions {
     // HEADLESS-1...), and RemoveOutput closes that window, which takes the output away as an
     // unplugged monitor would. Costs a second compositor; headless outputs cannot be removed.
     bool unpluggable = false;
+    // app_ids whose windows float at the size they ask for, without a border (sway would tile a
+    // window to the size of the output's free space): as a window is left its size on X11.
+    std::vector<std::string> floating{};
 };
 
 class SwaySession {

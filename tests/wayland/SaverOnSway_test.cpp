@@ -318,41 +318,4 @@ INSTANTIATE_TEST_SUITE_P(SaverOnSway, ScaledOutput,
                          ::testing::Values(Scaled{1024, 768, 2, "Two"}, Scaled{960, 720, 1.5, "OneAndAHalf"}),
                          [](const ::testing::TestParamInfo<Scaled>& info) { return std::string(info.param.name); });
 
-// The one-monitor reference frame (drawn by X11, tests/fixtures/frames/saver-512x384.ppm) drawn
-// through the Wayland backend on a 512x384 output: the same within the reference frames' rounding.
-TEST(SaverOnSway, TheOneMonitorFrameMatchesX11sReference) {
-    START_SESSION(sway, {{512, 384}});
-    std::vector<std::string> env = sway.Environment();
-    env.push_back("LP_NATIVE_VECTOR_WIDTH=128");  // as the reference was drawn
-    Process frame({LUMIKO_FRAME_DUMP, "--show"}, env);
-    int width = 0;
-    const Image shown = testsupport::WaitUntilStill(
-        [&] {
-            const Picture p = sway.Screenshot("HEADLESS-1");
-            width = p.width;
-            return p.pixels;
-        },
-        kLimit, [&](const Image& image) { return !image.empty() && !IsColour(image[image.size() / 2], testsupport::kSwayBackground); });
-    ASSERT_FALSE(shown.empty()) << frame.Stderr();
-    ASSERT_EQ(width, 512);
-    const std::string reference =
-        testsupport::ReadFile(std::string(LUMIKO_SOURCE_DIR) + "/tests/fixtures/frames/saver-512x384.ppm");
-    const std::string header = "P6\n512 384\n255\n";
-    ASSERT_EQ(reference.compare(0, header.size(), header), 0);
-    ASSERT_EQ(reference.size(), header.size() + shown.size() * 3);
-    constexpr int kTolerance = 2;  // per channel, as the display tests' reference frames
-    long beyond = 0, first = -1;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const auto* ref = reinterpret_cast<const unsigned char*>(&reference[header.size() + i * 3]);
-        const bool off = std::abs(shown[i].r - ref[0]) > kTolerance || std::abs(shown[i].g - ref[1]) > kTolerance ||
-                         std::abs(shown[i].b - ref[2]) > kTolerance;
-        if (off && first < 0) first = static_cast<long>(i);
-        beyond += off;
-    }
-    EXPECT_EQ(beyond, 0) << "pixels beyond the tolerance; the first at " << first % 512 << "," << first / 512;
-    kill(frame.Pid(), SIGTERM);
-    ASSERT_TRUE(frame.WaitFor(30000));
-    EXPECT_EQ(frame.exitStatus, 0) << frame.Stderr();
-}
-
 }  // namespace
