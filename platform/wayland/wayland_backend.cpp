@@ -117,7 +117,9 @@ void WaylandBackend::ApplyFrame(TForm& form) {
     // Full screen: a top-level form, maximised and borderless, covers every output.
     const bool fullScreen =
         form.WindowState() == wsMaximized && form.BorderStyle() == bsNone && !(s->style & WS_CHILD);
-    s->window->SetNormalSize(form.ClientWidth(), form.ClientHeight());
+    // The size the program asked for (SetBounds), as X11 and Win32 apply it: the client size is
+    // only what the window last reported.
+    s->window->SetNormalSize(form.NormalWidth(), form.NormalHeight());
     s->window->SetFullScreen(fullScreen);
 }
 
