@@ -25,6 +25,7 @@ struct FormState final : NativeState, WindowEvents {
     TForm* form = nullptr;
     WindowHandle handle = 0;
     long style = 0, exStyle = 0;
+    int askedWidth = -1, askedHeight = -1;  // the form's normal size last handed to the window
     std::unique_ptr<Window> window;
 
     void Message(UINT msg, WPARAM wParam, LPARAM lParam) override { form->DispatchWindowMessage(msg, wParam, lParam); }
@@ -117,9 +118,14 @@ void WaylandBackend::ApplyFrame(TForm& form) {
     // Full screen: a top-level form, maximised and borderless, covers every output.
     const bool fullScreen =
         form.WindowState() == wsMaximized && form.BorderStyle() == bsNone && !(s->style & WS_CHILD);
-    // The bounds the form asks for, as X11 applies them (its client size is the window's answer,
-    // still the old one while a size change is on its way).
-    s->window->SetNormalSize(form.NormalWidth(), form.NormalHeight());
+    // The size the program asked for (SetBounds), as X11 and Win32 apply it, when it asks anew: the
+    // client size is only what the window last reported, and a size the compositor gave a toplevel
+    // since stays until then (a compositor does not configure it again after a style change).
+    if (form.NormalWidth() != s->askedWidth || form.NormalHeight() != s->askedHeight) {
+        s->askedWidth = form.NormalWidth();
+        s->askedHeight = form.NormalHeight();
+        s->window->SetNormalSize(s->askedWidth, s->askedHeight);
+    }
     s->window->SetFullScreen(fullScreen);
 }
 

@@ -122,6 +122,7 @@ TEST_F(BackendContract, QuitInsideNestedLoopsEndsThemAndTheOutermostTakesIt) {
 }
 
 TEST_F(BackendContract, AWindowDestroyedFromOutsideGetsWmDestroy) {
+    if (const char* why = contract::NoDestructionFromOutside()) GTEST_SKIP() << why;
     ProbeForm form;
     form.Create();
     form.SetBorderStyle(plat::bsNone);
