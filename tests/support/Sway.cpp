@@ -460,11 +460,20 @@ std::string SwaySession::AddOutput(int width, int height, double scale) {
         },
         kStartLimit);
     if (name.empty()) return "";
-    const bool placed = Msg("output " + name + " mode " + std::to_string(width) + "x" + std::to_string(height) +
-                            " position " + std::to_string(right) + " 0 scale " + FormatScale(scale))
-                            .ok &&
-                        (!host_ || PlaceOnHost(name, width));
-    return placed ? name : "";
+    const std::string mode = "output " + name + " mode " + std::to_string(width) + "x" + std::to_string(height) +
+                             " position " + std::to_string(right) + " 0 scale " + FormatScale(scale);
+    if (!Msg(mode).ok || (host_ && !PlaceOnHost(name, width))) return "";
+    // Nested, the host's first configure of the new output's window can come after the mode and
+    // size the output back to the window's first size: asked again until it holds.
+    const bool sized = WaitUntil(
+        [&] {
+            for (const auto& o : Outputs())
+                if (o.name == name && o.modeWidth == width && o.modeHeight == height && o.scale == scale) return true;
+            Msg(mode);
+            return false;
+        },
+        kStartLimit);
+    return sized ? name : "";
 }
 
 bool SwaySession::RemoveOutput(const std::string& name, std::string* why) {

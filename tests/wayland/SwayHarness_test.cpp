@@ -142,12 +142,17 @@ TEST(SwayHarness, RemovedOutputIsGone) {
 
     const std::string added = sway.AddOutput(640, 480);
     ASSERT_FALSE(added.empty()) << sway.Log();
+    Picture shown;
+    long other = -1;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            const Picture p = sway.Screenshot(added);
-            return p.width == 640 && p.height == 480 && CountColour(p, {0, 0, 640, 480}, kSwayBackground).other == 0;
+            shown = sway.Screenshot(added);
+            other = shown.Empty() ? -1 : CountColour(shown, {0, 0, shown.width, shown.height}, kSwayBackground).other;
+            return shown.width == 640 && shown.height == 480 && other == 0;
         },
-        std::chrono::seconds(30)));
+        std::chrono::seconds(30)))
+        << added << " shows " << shown.width << "x" << shown.height << ", " << other << " pixels not the background; "
+        << Describe(sway.Outputs());
 }
 
 // The bar covers the top of every output, and only the top.
