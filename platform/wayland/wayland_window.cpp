@@ -302,8 +302,8 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
             wl_surface_set_buffer_scale(s.surface, 1);
             wp_viewport_set_destination(s.viewport, width, height);
         } else {
-            // Whole pixels per logical one: the buffer scale says it, and the compositor copies
-            // the buffer as it is (a viewport costs it a scaled copy, even at scale 1).
+            // Whole pixels per logical one: the buffer scale says so without a viewport, which
+            // only a fractional scale needs.
             if (s.viewport) wp_viewport_set_destination(s.viewport, -1, -1);
             wl_surface_set_buffer_scale(s.surface, scale);
             pixelWidth = width * scale;
