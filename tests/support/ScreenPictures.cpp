@@ -1,9 +1,37 @@
 #include "support/ScreenPictures.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 
 namespace testsupport {
+
+Picture ParsePpm(const std::string& data) {
+    Picture picture;
+    std::size_t at = 0;
+    auto token = [&]() {
+        while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+        const std::size_t start = at;
+        while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at]))) ++at;
+        return data.substr(start, at - start);
+    };
+    if (token() != "P6") return picture;
+    const int width = std::atoi(token().c_str());
+    const int height = std::atoi(token().c_str());
+    if (token() != "255" || width <= 0 || height <= 0) return picture;
+    ++at;  // the single whitespace before the pixels
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (data.size() - at < count * 3) return picture;
+    picture.pixels.reserve(count);
+    for (std::size_t i = 0; i < count; ++i, at += 3)
+        picture.pixels.push_back({static_cast<unsigned char>(data[at]), static_cast<unsigned char>(data[at + 1]),
+                                  static_cast<unsigned char>(data[at + 2])});
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
 
 bool Same(const Image& a, const Image& b) {
     if (a.size() != b.size()) return false;

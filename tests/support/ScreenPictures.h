@@ -14,6 +14,17 @@ namespace testsupport {
 
 using Image = std::vector<Rgb>;
 
+// A screenshot: `width` x `height` pixels, row-major, top-down.
+struct Picture {
+    int width = 0, height = 0;
+    Image pixels;
+    bool Empty() const { return pixels.empty(); }
+    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A binary PPM (P6, maxval 255), as grim and lumiko_kwin_screenshot write it; empty when it is not one.
+Picture ParsePpm(const std::string& data);
+
 bool Same(const Image& a, const Image& b);
 
 // The lit part of a picture: pixels brighter than the black room, their centroid and the box

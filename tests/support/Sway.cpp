@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/Commands.h"
 #include "support/WaitUntil.h"
 
 extern char** environ;
@@ -29,11 +30,8 @@ namespace testsupport {
 
 namespace {
 
-// The unprivileged user sway runs as when the tests run as root.
-const char kSwayUser[] = "lumikowl";
 // A loaded 2-core machine may be slow to start a compositor; nothing waits this long when well.
 constexpr std::chrono::seconds kStartLimit(60);
-constexpr int kCommandLimitMs = 60000;
 #ifdef LUMIKO_POINTER_DEVICE
 const char kPointerDevice[] = LUMIKO_POINTER_DEVICE;
 #else
@@ -42,113 +40,10 @@ const char kPointerDevice[] = "lumiko_pointer_device";
 // wl_seat's capability bits, as swaymsg's get_seats reports them.
 constexpr int kPointerCapability = 1, kKeyboardCapability = 2;
 
-std::string Which(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
-
-// Runs a program to its end with `environment`, its standard output in `out` (standard error
-// goes nowhere); true when it exited with status 0. Killed after a generous limit.
-bool RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment, std::string* out) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::vector<char*> args, env;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-    pid_t pid = -1;
-    const bool spawned =
-        posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment.empty() ? environ : env.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string output;
-    bool timedOut = false;
-    while (spawned) {
-        pollfd fd{pipeFds[0], POLLIN, 0};
-        const int ready = poll(&fd, 1, kCommandLimitMs);
-        if (ready == 0) {
-            timedOut = true;
-            break;
-        }
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        char buffer[65536];
-        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        output.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(pipeFds[0]);
-    if (!spawned) return false;
-    if (timedOut) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (out) *out = std::move(output);
-    return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The user sway runs as, made on first use; false when it cannot be made.
-bool EnsureSwayUser(uid_t& uid, gid_t& gid) {
-    auto look = [&] {
-        const passwd* user = getpwnam(kSwayUser);
-        if (user) uid = user->pw_uid, gid = user->pw_gid;
-        return user != nullptr;
-    };
-    if (look()) return true;
-    // Another test program may be making it at the same moment: what counts is that it exists.
-    RunCommand({"useradd", "--system", "--user-group", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
-                "/usr/sbin/nologin", kSwayUser},
-               {}, nullptr);
-    return look();
-}
-
 std::string FormatScale(double scale) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", scale);
     return text;
-}
-
-// A binary PPM (P6, maxval 255) as grim writes it.
-Picture ParsePpm(const std::string& data) {
-    Picture picture;
-    std::size_t at = 0;
-    auto token = [&]() {
-        while (at < data.size() && std::isspace(static_cast<unsigned char>(data[at]))) ++at;
-        const std::size_t start = at;
-        while (at < data.size() && !std::isspace(static_cast<unsigned char>(data[at]))) ++at;
-        return data.substr(start, at - start);
-    };
-    if (token() != "P6") return picture;
-    const int width = std::atoi(token().c_str());
-    const int height = std::atoi(token().c_str());
-    if (token() != "255" || width <= 0 || height <= 0) return picture;
-    ++at;  // the single whitespace before the pixels
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    if (data.size() - at < count * 3) return picture;
-    picture.pixels.reserve(count);
-    for (std::size_t i = 0; i < count; ++i, at += 3)
-        picture.pixels.push_back({static_cast<unsigned char>(data[at]), static_cast<unsigned char>(data[at + 1]),
-                                  static_cast<unsigned char>(data[at + 2])});
-    picture.width = width;
-    picture.height = height;
-    return picture;
 }
 
 bool IsColour(const Rgb& pixel, unsigned long colour) {
@@ -219,7 +114,7 @@ SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options
     if (geteuid() == 0) {
         uid_t uid = 0;
         gid_t gid = 0;
-        if (!EnsureSwayUser(uid, gid) || chown(runtime_.path().c_str(), uid, gid) != 0) return;
+        if (!EnsureDesktopUser(uid, gid) || chown(runtime_.path().c_str(), uid, gid) != 0) return;
         if (options_.unpluggable) {
             const std::string host = runtime_ / "host";
             if (mkdir(host.c_str(), 0700) != 0 || chown(host.c_str(), uid, gid) != 0) return;

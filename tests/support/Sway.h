@@ -48,14 +48,6 @@ struct SwayWindow {
     bool visible = false;
 };
 
-// A screenshot: `width` x `height` pixels, row-major, top-down.
-struct Picture {
-    int width = 0, height = 0;
-    Image pixels;
-    bool Empty() const { return pixels.empty(); }
-    Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
 struct SwayReply {
     bool ok = false;  // sway ran every command
     std::string reply;  // swaymsg's JSON reply, or what went wrong

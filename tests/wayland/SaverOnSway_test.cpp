@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/Backdrop.h"
+#include "support/SaverOnDesktop.h"
 #include "support/ScreenPictures.h"
 #include "support/Sway.h"
 #include "support/TestSupport.h"
@@ -21,23 +22,20 @@
 
 namespace {
 
+using testsupport::BoxPixels;
 using testsupport::BrightArea;
 using testsupport::Image;
+using testsupport::IsColour;
+using testsupport::kDesktopLimit;
+using testsupport::LightPixels;
 using testsupport::Picture;
 using testsupport::Process;
 using testsupport::Rgb;
+using testsupport::StillCube;
 using testsupport::SwayOutput;
 using testsupport::SwaySession;
 using testsupport::WaitUntil;
 using namespace std::chrono_literals;
-
-// Generous: two cores shared with other builds draw 60 full-screen frames a second in software.
-constexpr auto kLimit = 90s;
-
-bool IsColour(const Rgb& p, unsigned long colour) {
-    return p.r == static_cast<int>((colour >> 16) & 0xFF) && p.g == static_cast<int>((colour >> 8) & 0xFF) &&
-           p.b == static_cast<int>(colour & 0xFF);
-}
 
 // A session of `outputs` with a pointer in the seat; skips the test where sway cannot run.
 #define START_SESSION(sway, ...)                                                     \
@@ -52,18 +50,6 @@ SwaySession::Options WithPointer(bool bar = false) {
     return options;
 }
 
-// The saver started in the session, once it covers `output` (its middle no longer the background).
-std::unique_ptr<Process> StartSaver(const SwaySession& sway, const std::string& output) {
-    auto saver = sway.Start({LUMIKO_BINARY, "/s"});
-    const bool shown = WaitUntil([&] {
-        const Picture p = sway.Screenshot(output);
-        return !saver->Running() ||
-               (!p.Empty() && !IsColour(p.At(p.width / 2, p.height / 2), testsupport::kSwayBackground));
-    }, kLimit);
-    EXPECT_TRUE(shown && saver->Running()) << saver->Stderr();
-    return saver;
-}
-
 // A click stops the cubes' start-up spin; then they come to rest as the lights fade in.
 void StopTheSpin(const SwaySession& sway, int x, int y) {
     ASSERT_TRUE(sway.PointerMoveTo(x, y));
@@ -71,46 +57,12 @@ void StopTheSpin(const SwaySession& sway, int x, int y) {
     ASSERT_TRUE(sway.PointerRelease(1));
 }
 
-// `output`'s picture once it has held still with one lit cube in its middle (empty if never).
-Picture StillCube(const SwaySession& sway, const std::string& output) {
-    int width = 0, height = 0;
-    const Image still = testsupport::WaitUntilStill(
-        [&] {
-            const Picture p = sway.Screenshot(output);
-            width = p.width;
-            height = p.height;
-            return p.pixels;
-        },
-        kLimit, [&](const Image& image) {
-            return OneCentredCube(testsupport::Measure(image, width), width, height);
-        });
-    if (still.empty()) return {};
-    return Picture{width, height, still};
+std::unique_ptr<Process> StartSaver(const SwaySession& sway, const std::string& output) {
+    return testsupport::StartSaverOn(sway, output, testsupport::kSwayBackground);
 }
 
-// What a still picture of an output shows: one centred cube, nothing of the background, and the
-// room black along the top edge (where a panel would be).
 void ExpectOnlyTheSaver(const Picture& p, const std::string& what) {
-    SCOPED_TRACE(what);
-    ASSERT_FALSE(p.Empty());
-    const BrightArea cube = testsupport::Measure(p.pixels, p.width);
-    EXPECT_TRUE(OneCentredCube(cube, p.width, p.height)) << cube.Describe();
-    const testsupport::ColourSeen background =
-        testsupport::FindColour(p.pixels, p.width, testsupport::kSwayBackground, {{0, 0, p.width, p.height}});
-    EXPECT_TRUE(background.Nowhere()) << background.Describe();
-    long lit = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < p.width; ++x) lit += p.At(x, y).r + p.At(x, y).g + p.At(x, y).b > 0;
-    EXPECT_EQ(lit, 0) << "pixels lit along the top edge";
-}
-
-// Light pixels (a cursor's white outline) in the square of `size` from x, y: the room there is black.
-long LightPixels(const Picture& p, int x, int y, int size) {
-    long light = 0;
-    for (int row = y; row < y + size && row < p.height; ++row)
-        for (int col = x; col < x + size && col < p.width; ++col)
-            light += p.At(col, row).r > 200 && p.At(col, row).g > 200 && p.At(col, row).b > 200;
-    return light;
+    testsupport::ExpectOnlyTheSaver(p, what, testsupport::kSwayBackground);
 }
 
 // Two outputs of different sizes, a panel on each: one cube in the middle of each, drawn for that
@@ -148,9 +100,9 @@ TEST(SaverOnSway, EachOutputShowsItsOwnCubeTheDragTurnsThemAndAKeyEnds) {
         }
         return !testsupport::Same(sway.Screenshot("HEADLESS-1").pixels, first.pixels) &&
                !testsupport::Same(sway.Screenshot("HEADLESS-2").pixels, second.pixels);
-    }, kLimit)) << "the drag turns the cube on both outputs";
+    }, kDesktopLimit)) << "the drag turns the cube on both outputs";
     EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), x - 10, y - 10, 48) > 0; },
-                          kLimit))
+                          kDesktopLimit))
         << "the cursor shows while the button is held";
     // At rest turned, the button still held (a release while it moves would fling it).
     const Picture turned = StillCube(sway, "HEADLESS-2");
@@ -158,7 +110,7 @@ TEST(SaverOnSway, EachOutputShowsItsOwnCubeTheDragTurnsThemAndAKeyEnds) {
     EXPECT_FALSE(testsupport::Same(turned.pixels, second.pixels)) << "the cube rests turned";
     ASSERT_TRUE(sway.PointerRelease(1));
     EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), x - 10, y - 10, 48) == 0; },
-                          kLimit))
+                          kDesktopLimit))
         << "the cursor hidden again";
 
     ASSERT_TRUE(sway.TypeKey("a"));
@@ -182,13 +134,6 @@ TEST(SaverOnSway, TerminationSignalsEndItWithStatusZero) {
     }
 }
 
-// The about box's face (F0F0F0) over a part of the output.
-long BoxPixels(const Picture& p) {
-    long box = 0;
-    for (const Rgb& pixel : p.pixels) box += IsColour(pixel, 0xF0F0F0);
-    return box;
-}
-
 // F1 shows the about box above the saver, and the cursor with it; Enter closes it, the cursor hides
 // again, and the saver goes on.
 TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
@@ -199,7 +144,7 @@ TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
     ASSERT_TRUE(WaitUntil([&] {
         withBox = sway.Screenshot("HEADLESS-1");
         return BoxPixels(withBox) > 240L * 100;
-    }, kLimit)) << "no box shown; " << saver->Stderr();
+    }, kDesktopLimit)) << "no box shown; " << saver->Stderr();
     // Above the saver: its room and cube still around the box, no background anywhere.
     EXPECT_TRUE(IsColour(withBox.At(5, 5), 0x000000));
     EXPECT_TRUE(testsupport::FindColour(withBox.pixels, withBox.width, testsupport::kSwayBackground,
@@ -208,12 +153,12 @@ TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
     // While the box is open the cursor shows, over the saver as over the box (the program shows it
     // for the box, and the cursor is one for all its windows, as on X11 and Windows).
     ASSERT_TRUE(sway.PointerMoveTo(40, 40));
-    EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), 30, 30, 48) > 0; }, kLimit))
+    EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), 30, 30, 48) > 0; }, kDesktopLimit))
         << "no cursor over the saver while the box is open";
 
     ASSERT_TRUE(sway.TypeKey("Return"));
-    EXPECT_TRUE(WaitUntil([&] { return BoxPixels(sway.Screenshot("HEADLESS-1")) == 0; }, kLimit)) << "the box stays";
-    EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), 30, 30, 48) == 0; }, kLimit))
+    EXPECT_TRUE(WaitUntil([&] { return BoxPixels(sway.Screenshot("HEADLESS-1")) == 0; }, kDesktopLimit)) << "the box stays";
+    EXPECT_TRUE(WaitUntil([&] { return LightPixels(sway.Screenshot("HEADLESS-1", true), 30, 30, 48) == 0; }, kDesktopLimit))
         << "the cursor still shows over the saver after the box";
     StopTheSpin(sway, 512, 384);
     const Picture after = StillCube(sway, "HEADLESS-1");
