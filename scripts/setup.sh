@@ -15,6 +15,7 @@ packages=(
   libxkbcommon-dev
   libwayland-dev libwayland-bin wayland-protocols libegl-dev libegl1-mesa-dev
   sway grim wtype swaybg
+  kwin-wayland libglib2.0-dev
   xserver-xorg-core xserver-xorg-video-dummy
   mingw-w64 wine wine64
   xscreensaver dpkg-dev zip lintian man-db
