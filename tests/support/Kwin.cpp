@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -36,6 +38,12 @@ std::string ExecutableCopy(const std::string& from, const std::string& folder) {
     return chmod(to.c_str(), 0755) == 0 ? to : "";
 }
 
+std::string FormatScale(double scale) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", scale);
+    return text;
+}
+
 bool IsBackground(const Rgb& p) {
     return p.r == static_cast<int>((kKwinBackground >> 16) & 0xFF) &&
            p.g == static_cast<int>((kKwinBackground >> 8) & 0xFF) && p.b == static_cast<int>(kKwinBackground & 0xFF);
@@ -52,7 +60,8 @@ std::string KwinSession::Missing() {
     return "";
 }
 
-KwinSession::KwinSession(int count, int width, int height) : count_(count), width_(width), height_(height) {
+KwinSession::KwinSession(int count, int width, int height, double scale)
+    : count_(count), width_(width), height_(height), scale_(scale) {
     if (!Missing().empty() || runtime_.path().empty()) return;
     // Under root, everything of KWin's runs as the desktop's user, who must own the runtime folder.
     if (geteuid() == 0) {
@@ -86,7 +95,8 @@ KwinSession::KwinSession(int count, int width, int height) : count_(count), widt
     kwinEnv.insert(kwinEnv.end(), {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1", "KWIN_WAYLAND_NO_PERMISSION_CHECKS=1"});
     argv = asUser_;
     argv.insert(argv.end(), {kwin, "--virtual", "--width", std::to_string(width_), "--height", std::to_string(height_),
-                             "--output-count", std::to_string(count_), "--no-lockscreen", "--socket", kSocket});
+                             "--scale", FormatScale(scale_), "--output-count", std::to_string(count_), "--no-lockscreen",
+                             "--socket", kSocket});
     kwin_ = std::make_unique<Process>(argv, kwinEnv);
     if (!WaitUntil([&] { return access((runtime_ / kSocket).c_str(), F_OK) == 0 || kwin_->Ended(); }, kStartLimit) ||
         kwin_->Ended())
@@ -125,11 +135,12 @@ std::vector<std::string> KwinSession::KwinUserEnvironment() const {
     return env;
 }
 
-// Every output shows the background in its middle.
+// Every output has its pixels and shows the background in its middle.
 bool KwinSession::ShowsBackground() const {
     for (const std::string& output : Outputs()) {
         const Picture picture = Screenshot(output);
-        if (picture.Empty() || picture.width != width_ || picture.height != height_ ||
+        if (picture.Empty() || picture.width != std::lround(width_ * scale_) ||
+            picture.height != std::lround(height_ * scale_) ||
             !IsBackground(picture.At(picture.width / 2, picture.height / 2)))
             return false;
     }

@@ -1,6 +1,7 @@
 // A second real Wayland desktop of a test's own: KDE's KWin running virtual (no GPU, no input
 // devices; it composites with OpenGL on Mesa's software renderer), with outputs of one size side
-// by side (Virtual-0, Virtual-1... left to right, top-aligned), a session bus of its own, and a
+// by side (Virtual-0, Virtual-1... left to right, top-aligned; KWin's outputs are all of one
+// size and scale), a session bus of its own, and a
 // magenta background (swaybg, a layer-shell client) on every output so anything left uncovered
 // shows; KWin itself shows black where nothing is. KWin runs as the desktop's unprivileged user
 // (under root; it refuses root's file capabilities) from a plain copy of its binary (the
@@ -28,8 +29,9 @@ constexpr unsigned long kKwinBackground = 0xFF00FF;
 
 class KwinSession {
 public:
-    // `count` outputs of `width` x `height` pixels each, at scale 1.
-    KwinSession(int count, int width, int height);
+    // `count` outputs of `width` x `height` logical units each, all at `scale` (their pixels the
+    // size times the scale).
+    KwinSession(int count, int width, int height, double scale = 1);
     ~KwinSession();
     KwinSession(const KwinSession&) = delete;
     KwinSession& operator=(const KwinSession&) = delete;
@@ -73,6 +75,7 @@ private:
     std::vector<std::string> KwinUserEnvironment() const;
 
     int count_, width_, height_;
+    double scale_;
     TempDir runtime_;  // XDG_RUNTIME_DIR, KWin's user's own; also holds the copies of the binaries
     std::vector<std::string> asUser_;  // setpriv to KWin's user, under root
     std::unique_ptr<Process> bus_, kwin_, background_, devices_;

@@ -2,7 +2,7 @@
 // OpenGL (a magenta background under everything, a keyboard and a pointer in its seat).
 // `lumiko /s` covers each output with its own lit cube; a drag turns the cubes and the cursor
 // shows only while a button is held; a key ends it with status 0; F1 shows the about box above
-// it and Enter closes it.
+// it and Enter closes it. (Scaled outputs: FramesOnKwin_test.cpp.)
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
@@ -132,5 +132,6 @@ TEST(SaverOnKwin, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
     ASSERT_TRUE(saver->WaitFor(30000));
     EXPECT_EQ(saver->exitStatus, 0);
 }
+
 
 }  // namespace
