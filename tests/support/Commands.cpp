@@ -94,4 +94,9 @@ bool EnsureDesktopUser(uid_t& uid, gid_t& gid) {
     return look();
 }
 
+std::string ButtonCode(int button) {
+    // BTN_RIGHT, BTN_MIDDLE, BTN_LEFT.
+    return std::to_string(button == 3 ? 0x111 : button == 2 ? 0x112 : 0x110);
+}
+
 }  // namespace testsupport

@@ -21,6 +21,9 @@ std::string Which(const std::string& name);
 // generous limit.
 bool RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& environment, std::string* out);
 
+// A pointer button (1 left, 2 middle, 3 right) as a Linux input event code, in decimal.
+std::string ButtonCode(int button);
+
 // The desktop's user, made on first use; false when it cannot be made.
 bool EnsureDesktopUser(uid_t& uid, gid_t& gid);
 

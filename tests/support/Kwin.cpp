@@ -211,11 +211,6 @@ bool KwinSession::PointerMoveBy(int dx, int dy) const {
     return Input({"motion", std::to_string(dx), std::to_string(dy)});
 }
 
-namespace {
-// Linux input event codes: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
-std::string ButtonCode(int button) { return std::to_string(button == 3 ? 0x111 : button == 2 ? 0x112 : 0x110); }
-}  // namespace
-
 bool KwinSession::PointerPress(int button) const { return Input({"button", ButtonCode(button), "press"}); }
 
 bool KwinSession::PointerRelease(int button) const { return Input({"button", ButtonCode(button), "release"}); }

@@ -423,11 +423,6 @@ bool SwaySession::PointerMoveBy(int dx, int dy) const {
     return Pointer({"motion", std::to_string(dx), std::to_string(dy)});
 }
 
-namespace {
-// Linux input event codes: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
-std::string ButtonCode(int button) { return std::to_string(button == 3 ? 0x111 : button == 2 ? 0x112 : 0x110); }
-}  // namespace
-
 bool SwaySession::PointerPress(int button) const { return Pointer({"button", ButtonCode(button), "press"}); }
 
 bool SwaySession::PointerRelease(int button) const { return Pointer({"button", ButtonCode(button), "release"}); }

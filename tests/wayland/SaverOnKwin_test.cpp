@@ -2,7 +2,7 @@
 // OpenGL (a magenta background under everything, a keyboard and a pointer in its seat).
 // `lumiko /s` covers each output with its own lit cube; a drag turns the cubes and the cursor
 // shows only while a button is held; a key ends it with status 0; F1 shows the about box above
-// it and Enter closes it. (Scaled outputs: FramesOnKwin_test.cpp.)
+// it, with the cursor, and Enter closes it. (Scaled outputs: FramesOnKwin_test.cpp.)
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
@@ -101,7 +101,8 @@ TEST(SaverOnKwin, EachOutputShowsItsOwnCubeTheDragTurnsThemAndAKeyEnds) {
     EXPECT_EQ(saver->Stderr(), "");
 }
 
-// F1 shows the about box above the saver; Enter closes it and the saver goes on; Escape ends it.
+// F1 shows the about box above the saver, and the cursor with it; Enter closes it, the cursor hides
+// again, and the saver goes on; Escape ends it.
 TEST(SaverOnKwin, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
     START_SESSION(kwin, 1);
     auto saver = StartSaver(kwin, "Virtual-0");
@@ -120,9 +121,18 @@ TEST(SaverOnKwin, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
                                         {{0, 0, withBox.width, withBox.height}})
                     .Nowhere());
 
+    // While the box is open the cursor shows, over the saver as over the box.
+    ASSERT_TRUE(kwin.PointerMoveTo(40, 40));
+    EXPECT_TRUE(
+        WaitUntil([&] { return LightPixels(kwin.Screenshot("Virtual-0", true), 30, 30, 48) > 0; }, kDesktopLimit))
+        << "no cursor over the saver while the box is open";
+
     ASSERT_TRUE(kwin.TypeKey(KEY_ENTER));
     EXPECT_TRUE(WaitUntil([&] { return BoxPixels(kwin.Screenshot("Virtual-0")) == 0; }, kDesktopLimit))
         << "the box stays";
+    EXPECT_TRUE(
+        WaitUntil([&] { return LightPixels(kwin.Screenshot("Virtual-0", true), 30, 30, 48) == 0; }, kDesktopLimit))
+        << "the cursor still shows over the saver after the box";
     StopTheSpin(kwin, kWidth / 2, kHeight / 2);
     const Picture after = StillCube(kwin, "Virtual-0");
     ASSERT_TRUE(saver->Running()) << "the saver ended with the box: " << saver->Stderr();
@@ -132,6 +142,5 @@ TEST(SaverOnKwin, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
     ASSERT_TRUE(saver->WaitFor(30000));
     EXPECT_EQ(saver->exitStatus, 0);
 }
-
 
 }  // namespace
