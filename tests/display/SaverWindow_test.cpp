@@ -334,7 +334,7 @@ TEST_F(SaverWindow, UndecodablePicturesDrawTheirFacesWhite) {
     std::string corrupt = real;
     for (std::size_t i = real.size() / 2; i < real.size() / 2 + 64; ++i) corrupt[i] = static_cast<char>(0xFF);
     const std::pair<const char*, std::string> cases[] = {
-        {"not a JPEG", std::string("\xFF\xD8\xFF\xE0 not really a jpeg", 24)},
+        {"not a JPEG", std::string("\xFF\xD8\xFF\xE0 not really a jpeg")},
         {"truncated", real.substr(0, real.size() / 2)},
         {"corrupt", corrupt},
     };

@@ -18,6 +18,7 @@
 #include "support/SaverOnDesktop.h"
 #include "support/ScreenPictures.h"
 #include "support/TestSupport.h"
+#include "wayland/ShownFrame.h"
 
 namespace {
 
@@ -54,16 +55,6 @@ Picture ShownFrame(int width, int height, double scale) {
     EXPECT_TRUE(frame.WaitFor(30000));
     EXPECT_EQ(frame.exitStatus, 0) << frame.Stderr();
     return still.empty() ? Picture{} : shown;
-}
-
-frames::Frame AsFrame(const Picture& picture) {
-    frames::Frame frame;
-    frame.width = picture.width;
-    frame.height = picture.height;
-    for (const testsupport::Rgb& p : picture.pixels)
-        frame.rgb.insert(frame.rgb.end(), {static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g),
-                                           static_cast<std::uint8_t>(p.b)});
-    return frame;
 }
 
 struct Output {

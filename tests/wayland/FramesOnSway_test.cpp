@@ -17,6 +17,7 @@
 #include "support/ScreenPictures.h"
 #include "support/Sway.h"
 #include "support/TestSupport.h"
+#include "wayland/ShownFrame.h"
 
 namespace {
 
@@ -71,16 +72,6 @@ Picture Shown(const SwaySession& sway, const FrameCase& c, int pid) {
         return window;
     }
     return {};
-}
-
-frames::Frame AsFrame(const Picture& picture) {
-    frames::Frame frame;
-    frame.width = picture.width;
-    frame.height = picture.height;
-    for (const testsupport::Rgb& p : picture.pixels)
-        frame.rgb.insert(frame.rgb.end(), {static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g),
-                                           static_cast<std::uint8_t>(p.b)});
-    return frame;
 }
 
 TEST(FramesOnSway, EveryReferenceFrameMatchesX11sReference) {

@@ -58,6 +58,20 @@ struct Recorder : wl::WindowEvents {
     }
 };
 
+// Handles `connection`'s events until `done`, or for `limit` at most.
+bool PumpUntil(wl::Connection& connection, const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return testsupport::WaitUntil(
+        [&] {
+            connection.Flush();
+            pollfd fd{connection.Fd(), POLLIN, 0};
+            poll(&fd, 1, 5);
+            connection.HandleEvents();
+            connection.PaintPending();
+            return done();
+        },
+        limit);
+}
+
 struct Rgb {
     int r, g, b;
 };
@@ -111,18 +125,7 @@ protected:
     }
 
     // Handles the compositor's events until `done` (10 s at most).
-    static bool PumpUntil(const std::function<bool()>& done) {
-        return testsupport::WaitUntil(
-            [&] {
-                connection->Flush();
-                pollfd fd{connection->Fd(), POLLIN, 0};
-                poll(&fd, 1, 5);
-                connection->HandleEvents();
-                connection->PaintPending();
-                return done();
-            },
-            10000ms);
-    }
+    static bool PumpUntil(const std::function<bool()>& done) { return ::PumpUntil(*connection, done, 10000ms); }
 
     // A full-screen window shown and configured on every output.
     std::unique_ptr<wl::Window> ShowFullScreen(Recorder& events) {
@@ -470,18 +473,7 @@ TEST(WaylandUnplug, AnOutputUnpluggedWhileShownLosesItsSurfaceAndTheDesktopShrin
     connection->onPaintPending = [] {
         for (wl::Window* w : wl::Window::All()) w->PaintIfPending();
     };
-    auto pumpUntil = [&](const std::function<bool()>& done) {
-        return testsupport::WaitUntil(
-            [&] {
-                connection->Flush();
-                pollfd fd{connection->Fd(), POLLIN, 0};
-                poll(&fd, 1, 5);
-                connection->HandleEvents();
-                connection->PaintPending();
-                return done();
-            },
-            30000ms);
-    };
+    auto pumpUntil = [&](const std::function<bool()>& done) { return PumpUntil(*connection, done, 30000ms); };
 
     Recorder events;
     wl::Window window(*connection, *gl, input, events);
