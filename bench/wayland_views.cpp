@@ -221,20 +221,25 @@ bool MakeCurrent(EGLSurface surface, EGLContext context) {
     return eglMakeCurrent(eglGetCurrentDisplay(), surface, surface, context);
 }
 
+// The whole desktop into what is bound (one framebuffer): each part's view where it stands in it.
+void DrawWhole(const Bench& b, const std::vector<wl::GlPart>& parts) {
+    glClearColor(0.1f, 0.1f, 0.2f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const auto& p : parts) {
+        int x, y, w, h;
+        DesktopViewport(p.source, b.height, x, y, w, h);
+        DrawView(x, y, w, h, false);
+    }
+    glFinish();
+}
+
 // One frame of each mode; adds its times to `t`.
 bool FrameBlit(Bench& b, Times& t) {
     auto parts = b.Parts(b.surfaces.size());
     if (!b.gl->Bind(parts, b.width, b.height)) return false;
     glFinish();
     Clock clock;
-    glClearColor(0.1f, 0.1f, 0.2f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (auto& p : parts) {
-        int x, y, w, h;
-        DesktopViewport(p.source, b.height, x, y, w, h);
-        DrawView(x, y, w, h, false);
-    }
-    glFinish();
+    DrawWhole(b, parts);
     clock.Add(t, "draw");
     const bool ok = b.gl->Present(parts, b.width, b.height);
     clock.Add(t, "present");
@@ -251,14 +256,7 @@ bool FrameBlitSteps(Bench& b, Times& t) {
     EGLDisplay display = eglGetCurrentDisplay();
     glFinish();
     Clock clock;
-    glClearColor(0.1f, 0.1f, 0.2f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (auto& p : parts) {
-        int x, y, w, h;
-        DesktopViewport(p.source, b.height, x, y, w, h);
-        DrawView(x, y, w, h, false);
-    }
-    glFinish();
+    DrawWhole(b, parts);
     clock.Add(t, "draw");
     bool ok = true;
     for (auto& p : parts) {
