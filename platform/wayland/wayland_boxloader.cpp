@@ -16,8 +16,8 @@ using DrawBoxEntry = void (*)(const AnsiString*, const AnsiString*, unsigned, in
 
 constexpr const char* kModuleName = "lumiko-boxpicture.so";
 
-// Where to look: the program's own folder (a build tree), then the library folder an install
-// puts the module in, relative to the program's (LUMIKO_MODULE_FROM_BINDIR).
+// Where to look: the program's own folder (a build tree), then libexec/lumiko, where an install
+// puts the module, found from the program's folder (LUMIKO_MODULE_FROM_BINDIR).
 DrawBoxEntry LoadEntry() {
     std::string folder = ModulePath();
     folder = folder.substr(0, folder.find_last_of('/') + 1);

@@ -1,5 +1,5 @@
 // The message box's picture from its module (lumiko-boxpicture.so, beside the program in a build,
-// or in the program's library folder once installed), loaded on first use.
+// or in libexec/lumiko once installed), loaded on first use.
 #pragma once
 
 #include "platform/WinTypes.h"

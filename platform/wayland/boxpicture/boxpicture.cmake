@@ -9,7 +9,7 @@ set_target_properties(lumiko_wayland_boxpicture PROPERTIES POSITION_INDEPENDENT_
 
 # The program loads the picture as a module when it first shows a box on Wayland, so pango, cairo
 # and glib are not loaded at every start. Built beside the program (app/), where it looks first;
-# installed in the library folder (cmake/Install.cmake), where it looks next.
+# installed in libexec/lumiko (cmake/Install.cmake), where it looks next.
 add_library(lumiko_boxpicture_module MODULE ${CMAKE_CURRENT_LIST_DIR}/boxpicture_module.cpp)
 target_link_libraries(lumiko_boxpicture_module PRIVATE lumiko_wayland_boxpicture)
 set_target_properties(lumiko_boxpicture_module PROPERTIES OUTPUT_NAME lumiko-boxpicture PREFIX ""
