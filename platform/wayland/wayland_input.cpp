@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "platform/Application.h"
 #include "platform/posix/posix_keys.h"
 #include "platform/wayland/wayland_display.h"
 
@@ -38,6 +39,10 @@ struct Input::State {
     xkb_keymap* keymap = nullptr;
     xkb_state* xkbState = nullptr;
     InputTarget* keyboardFocus = nullptr;
+    // The surface above the windows the keyboard last left, until a round trip tells whether it
+    // went to another surface of ours.
+    InputTarget* keyboardLeft = nullptr;
+    wl_callback* leaveCheck = nullptr;
     InputTarget* pointerFocus = nullptr;
     Output* pointerOutput = nullptr;
     std::uint32_t enterSerial = 0;
@@ -110,10 +115,33 @@ void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, s
     s.xkbState = xkb_state_new(keymap);
 }
 void OnKeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
-    static_cast<S*>(data)->keyboardFocus = TargetOf(surface);
+    S& s = *static_cast<S*>(data);
+    s.keyboardFocus = TargetOf(surface);
+    if (s.keyboardFocus) s.keyboardLeft = nullptr;
 }
-void OnKeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
-    static_cast<S*>(data)->keyboardFocus = nullptr;
+// Once the compositor has answered everything it sent with the leave: the keyboard is on no
+// surface of ours and the one it left is still there, so another client took it.
+void OnLeaveChecked(void* data, wl_callback* callback, std::uint32_t) {
+    S& s = *static_cast<S*>(data);
+    wl_callback_destroy(callback);
+    s.leaveCheck = nullptr;
+    if (s.keyboardFocus || !s.keyboardLeft) return;
+    s.keyboardLeft = nullptr;
+    s.connection.Defer([] {
+        if (Application) Application->Terminate();
+    });
+}
+const wl_callback_listener kLeaveCheckListener = {OnLeaveChecked};
+void OnKeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
+    S& s = *static_cast<S*>(data);
+    s.keyboardFocus = nullptr;
+    InputTarget* left = TargetOf(surface);
+    if (!left || !left->AboveWindows()) return;
+    s.keyboardLeft = left;
+    if (!s.leaveCheck) {
+        s.leaveCheck = wl_display_sync(s.connection.Display());
+        wl_callback_add_listener(s.leaveCheck, &kLeaveCheckListener, &s);
+    }
 }
 void OnKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
     S& s = *static_cast<S*>(data);
@@ -240,6 +268,7 @@ Input::Input(Connection& connection) : state_(std::make_unique<State>(connection
 Input::~Input() {
     State& s = *state_;
     s.connection.onSeatCapabilities = nullptr;
+    if (s.leaveCheck) wl_callback_destroy(s.leaveCheck);
     if (s.keyboard) wl_keyboard_destroy(s.keyboard);
     if (s.pointer) wl_pointer_destroy(s.pointer);
     if (s.cursorSurface) wl_surface_destroy(s.cursorSurface);
@@ -259,6 +288,7 @@ Output* Input::PointerOutput() const { return state_->pointerOutput; }
 
 void Input::Forget(InputTarget* target) {
     if (state_->keyboardFocus == target) state_->keyboardFocus = nullptr;
+    if (state_->keyboardLeft == target) state_->keyboardLeft = nullptr;
     if (state_->pointerFocus == target) {
         state_->pointerFocus = nullptr;
         state_->pointerOutput = nullptr;

@@ -3,6 +3,11 @@
 // compositor's xkb keymap through the shared keysym table; WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN/UP,
 // ...DBLCLK and WM_MOUSEWHEEL (120 a notch) in the window's client pixels. The cursor is shown only
 // while ShowCursor's count is not negative (the saver shows it while a button is held).
+//
+// The saver is not a lock screen and yields to one: when the keyboard leaves a surface of ours above
+// the windows for another client's (a locker's surface, or its input inhibitor), the program ends,
+// so the lock shows on every output at once. Focus passing between our own surfaces, and a surface
+// the compositor takes away with its output, do not count.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +39,9 @@ public:
     virtual bool InputAllowed() const { return true; }
     // The output the surface is on, when it is on one alone (a layer surface).
     virtual Output* OnOutput() const { return nullptr; }
+    // A layer surface above every window (the saver's, a box's): it takes the keyboard as only a
+    // lock screen's surface may take it from it.
+    virtual bool AboveWindows() const { return OnOutput() != nullptr; }
 };
 
 // The target of `surface` when it is one of ours.

@@ -35,6 +35,7 @@ struct BoxTarget final : InputTarget {
     }
     Point ClientPoint(double x, double y) const override { return Point{static_cast<int>(x), static_cast<int>(y)}; }
     posix::DoubleClick& DoubleClicks() override { return clicks; }
+    bool AboveWindows() const override { return true; }  // a layer surface over the saver
 };
 
 struct BoxSurface {

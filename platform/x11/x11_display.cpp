@@ -12,6 +12,7 @@
 
 #include "platform/Application.h"
 #include "platform/ProgramName.h"
+#include "platform/posix/posix_signals.h"
 
 namespace plat {
 namespace x11 {
@@ -68,6 +69,9 @@ bool Open(std::string& problem) {
     XSetIOErrorHandler(OnXIOError);
     InternAtoms(display);
     posix::SetEventSource(&ConnectionSource());
+    // SIGTERM, SIGINT and SIGHUP (an idle tool ending the saver, a host's deactivation) end every
+    // mode through the loop, so the forms close and the window goes as at any other end.
+    posix::QuitOnTerminationSignals();
     WatchMonitors();
     WatchDisplayPower();
     return true;
@@ -159,12 +163,6 @@ void PaintPending() {
         FormState& n = *NativeOf(form);
         n.paintPending = false;
         form->DispatchWindowMessage(WM_PAINT, 0, 0);
-        // A full-screen window takes the keyboard and the pointer once its first frame is on its
-        // way: the grabs' round trips do not hold that frame up.
-        if (IsForm(form) && n.unmanaged && n.mapped && !n.grabTried) {
-            n.grabTried = true;
-            TakeInput(n);
-        }
     }
 }
 

@@ -43,13 +43,12 @@ struct FormState : NativeState {
     long style = 0;
     long exStyle = 0;
     int disabledCount = 0;  // modal boxes owned by this window
-    // Full screen over every monitor, out of the window manager's hands, holding the keyboard and
-    // the pointer once mapped (x11_fullscreen.cpp).
+    // Full screen over every monitor, out of the window manager's hands, holding the keyboard
+    // focus until something with a better claim takes the input (x11_fullscreen.cpp).
     bool unmanaged = false;
-    bool grabTried = false;  // after the first paint
-    bool grabbed = false;
-    double risingSince = 0;  // rises above covering windows in the second since then (NowMs)
-    int rises = 0;
+    bool yielded = false;
+    double reclaimingSince = 0;  // rose or took the focus back in the second since then (NowMs)
+    int reclaims = 0;
     // Double-click detection, as the system does it: the same button again within the time and distance.
     posix::DoubleClick doubleClick;
     // The picture components' shown pictures as XImages for this window's visual.
@@ -99,14 +98,15 @@ void FocusWindow(Window window);
 bool PointerPosition(int& x, int& y);
 
 // Full screen out of the window manager's hands (x11_fullscreen.cpp): a top-level window over the
-// whole desktop that no window manager handles; once mapped it takes the keyboard and the pointer
-// (retried at each later event until it has them), and it rises again when something covers it.
+// whole desktop that no window manager handles. It holds the keyboard focus, takes it back and rises
+// again when something covers it, and ends the program when another client takes the keyboard (a
+// screen locker).
 void SetUnmanaged(FormState& n, bool unmanaged);
-void TakeInput(FormState& n);
+// False when a screen locker already holds the input: the window is not to be shown, and the
+// program ends.
+bool MayShowUnmanaged(FormState& n);
+void OnFocusOut(FormState& n, const XFocusChangeEvent& event);
 void OnCovered(FormState& n, const XVisibilityEvent& event);
-// A modal box above an unmanaged window borrows the keyboard while it is open.
-void LendKeyboard(Window to);
-void ReturnKeyboard(FormState& n);
 
 // Listens for changes of the screen and its monitors (x11_monitors.cpp); called once the
 // connection is open.

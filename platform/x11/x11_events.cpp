@@ -70,12 +70,6 @@ void OnButton(TForm* form, FormState& n, XButtonEvent& event, bool down) {
 
 void DispatchFormEvent(TForm* form, XEvent& event) {
     FormState& n = *NativeOf(form);
-    // The grabs are taken after the first paint (x11_display.cpp); one refused then (another
-    // program held a grab) is tried again at each later event. (Not at every motion: each try is
-    // a round trip to the server.)
-    if (n.unmanaged && n.grabTried && !n.grabbed && n.mapped && event.type != MotionNotify &&
-        event.type != DestroyNotify && event.type != UnmapNotify)
-        TakeInput(n);
     switch (event.type) {
         case Expose:
             if (event.xexpose.count == 0) n.paintPending = true;
@@ -93,12 +87,14 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             break;
         case UnmapNotify:
             n.viewable = false;
-            n.grabbed = n.grabTried = false;  // the server let the grabs go with the map
+            break;
+        case FocusOut:
+            OnFocusOut(n, event.xfocus);  // full screen yields to a locker's grab
             break;
         case VisibilityNotify:
             // Covered whole by other windows: nothing drawn shows. Uncovering also exposes it.
             n.fullyObscured = event.xvisibility.state == VisibilityFullyObscured;
-            OnCovered(n, event.xvisibility);  // full screen rises above what covers it
+            OnCovered(n, event.xvisibility);  // full screen rises above what covers it, or yields
             break;
         case DestroyNotify:
             // Destroyed from outside (a host destroying its preview area destroys our child too).

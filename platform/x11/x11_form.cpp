@@ -76,7 +76,7 @@ void CreateWindow(TForm& form) {
     n.window = XCreateWindow(d, FormParent(), form.NormalLeft(), form.NormalTop(), width, height, 0, depth,
                              InputOutput, visual, mask, &attributes);
     n.mapped = false;
-    n.unmanaged = n.grabTried = n.grabbed = false;  // a new window starts managed; the frame says otherwise
+    n.unmanaged = false;  // a new window starts managed; the frame says otherwise
     RegisterForm(n.window, &form);
 
     Atom deleteWindow = GetAtoms().wmDeleteWindow;
@@ -174,6 +174,8 @@ void ApplyVisible(TForm& form) {
     Display* d = GetDisplay();
     FormState& n = *NativeOf(&form);
     if (form.Visible() && !n.mapped) {
+        // Never shown over a screen locker that holds the input, not even for a frame.
+        if (n.unmanaged && !MayShowUnmanaged(n)) return;
         n.focusOnMap = !(n.style & (WS_CHILD | WS_DISABLED));
         RequestOn(n, [&] { XMapRaised(d, n.window); });
         n.mapped = true;

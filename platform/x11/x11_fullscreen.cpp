@@ -1,31 +1,73 @@
 // Full screen on X11: a top-level form that is maximised and borderless becomes a window over the
-// whole desktop that no window manager handles (override-redirect), with the keyboard and the
-// pointer grabbed, as X screen lockers do. Window managers make a full-screen window as big as the
-// one monitor it sits on (openbox, i3) and only some honour _NET_WM_FULLSCREEN_MONITORS (xfwm4);
-// a window no manager sees covers every monitor under all of them, and with none.
+// whole desktop that no window manager handles (override-redirect). Window managers make a
+// full-screen window as big as the one monitor it sits on (openbox, i3) and only some honour
+// _NET_WM_FULLSCREEN_MONITORS (xfwm4); a window no manager sees covers every monitor under all of
+// them, and with none.
 //
-// The grabs go with the window: the server releases them when it is unmapped or destroyed, or when
-// the program's connection closes, so they never outlive the process.
+// It holds the keyboard focus, not a grab: an X server gives an active grab to one client only, and
+// a screen locker that starts while the saver runs must get its grabs, or the session stays open.
+// A saver is not a locker, so it yields to whatever takes the keyboard from it:
+// - another client's keyboard grab (a locker's, or a window manager's key binding) reaches us as a
+//   FocusOut in grab mode: the program ends;
+// - a window that covers us while another client holds the keyboard (a locker mapping its window
+//   after its grabs, or while a box of ours has the focus) is left on top, and the program ends;
+// - anything else that covers us (a notification) or takes the focus (a window manager focusing a
+//   new window) is covered again or loses the focus again, at most a few times a second;
+// - a locker that already holds the input when the saver starts: the window is never mapped and
+//   the program ends at once.
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/Application.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat::x11 {
 
 namespace {
 
-bool GrabKeyboard(Display* d, Window window) {
-    return XGrabKeyboard(d, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+// The serials of our own recent probes' grab requests: the focus events they cause (handled later,
+// after other probes may have run) are not another client's.
+std::array<unsigned long, 16> probeSerials{};
+std::size_t nextProbe = 0;
+
+bool OurProbe(unsigned long serial) {
+    return std::find(probeSerials.begin(), probeSerials.end(), serial) != probeSerials.end();
 }
 
-// Rises above whatever covers it, at most a few times a second: another window that raises itself
-// whenever it is covered (a screen locker's) must not start a raising match that keeps both
-// programs and the server busy.
-void Rise(FormState& n) {
-    const int kRisesPerSecond = 5;
+// True while another client holds an active keyboard grab. Asks by grabbing on `window` (which must
+// be viewable) and letting go at once: the server refuses a second grab without taking the first.
+bool KeyboardHeldElsewhere(Display* d, Window window) {
+    probeSerials[nextProbe++ % probeSerials.size()] = NextRequest(d);
+    const int result = XGrabKeyboard(d, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+    return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
+bool PointerHeldElsewhere(Display* d, Window window) {
+    const int result = XGrabPointer(d, window, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (result == GrabSuccess) XUngrabPointer(d, CurrentTime);
+    return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
+// The saver leaves the screen and the input to what has a better claim.
+void Yield(FormState& n) {
+    if (n.yielded) return;
+    n.yielded = true;
+    if (Application) Application->Terminate();
+}
+
+// Rising again and taking the focus back share one budget of a few times a second: another program
+// that raises or focuses itself whenever it loses (a locker's window) must not start a match that
+// keeps both programs and the server busy.
+bool Reclaim(FormState& n) {
+    const int kReclaimsPerSecond = 5;
     const double now = NowMs();
-    if (now - n.risingSince >= 1000) n.risingSince = now, n.rises = 0;
-    if (n.rises >= kRisesPerSecond) return;
-    ++n.rises;
-    XRaiseWindow(GetDisplay(), n.window);
+    if (now - n.reclaimingSince >= 1000) n.reclaimingSince = now, n.reclaims = 0;
+    if (n.reclaims >= kReclaimsPerSecond) return false;
+    ++n.reclaims;
+    return true;
 }
 
 }  // namespace
@@ -44,37 +86,35 @@ void SetUnmanaged(FormState& n, bool unmanaged) {
     }
 }
 
-void TakeInput(FormState& n) {
-    if (!n.unmanaged || !n.window || n.grabbed) return;
+bool MayShowUnmanaged(FormState& n) {
     Display* d = GetDisplay();
-    // Keys go to us whichever monitor the pointer is on; the pointer's own events go to whichever
-    // window of ours it is over (a message box above the saver takes its clicks).
-    const unsigned pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    bool keyboard = GrabKeyboard(d, n.window);
-    bool pointer = XGrabPointer(d, n.window, True, pointerEvents, GrabModeAsync, GrabModeAsync, None, None,
-                                CurrentTime) == GrabSuccess;
-    if (keyboard && !pointer) XUngrabKeyboard(d, CurrentTime);
-    n.grabbed = keyboard && pointer;
-    FocusWindow(n.window);
+    if (n.yielded || KeyboardHeldElsewhere(d, Root()) || PointerHeldElsewhere(d, Root())) {
+        Yield(n);
+        return false;
+    }
+    return true;
 }
 
-void LendKeyboard(Window to) {
-    Display* d = GetDisplay();
-    if (d) GrabKeyboard(d, to);
-}
-
-void ReturnKeyboard(FormState& n) {
-    if (!n.unmanaged || !n.window) return;
-    Display* d = GetDisplay();
-    if (!GrabKeyboard(d, n.window)) n.grabbed = false;  // taken again at the next chance
-    FocusWindow(n.window);
+void OnFocusOut(FormState& n, const XFocusChangeEvent& event) {
+    if (!n.unmanaged || n.yielded) return;
+    if (event.detail == NotifyInferior || event.detail == NotifyPointer) return;
+    if (event.mode == NotifyGrab) {
+        if (!OurProbe(event.serial)) Yield(n);
+        return;
+    }
+    // The focus went elsewhere without a grab. A box of ours above the saver has it while open.
+    if (event.mode == NotifyNormal && n.disabledCount == 0 && n.viewable && Reclaim(n)) FocusWindow(n.window);
 }
 
 void OnCovered(FormState& n, const XVisibilityEvent& event) {
-    if (!n.unmanaged || event.state == VisibilityUnobscured) return;
+    if (!n.unmanaged || n.yielded || event.state == VisibilityUnobscured || !n.viewable) return;
+    if (KeyboardHeldElsewhere(GetDisplay(), n.window)) {
+        Yield(n);
+        return;
+    }
     // While a box of ours is open above it, the saver stays below the box.
     if (n.disabledCount > 0) return;
-    Rise(n);
+    if (Reclaim(n)) XRaiseWindow(GetDisplay(), n.window);
 }
 
 }  // namespace plat::x11

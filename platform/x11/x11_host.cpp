@@ -1,12 +1,10 @@
 // Forms inside a window of another program. Our window is a child of the host (on the root: a
 // window below all others that no window manager handles), created with our own GL visual, so
 // any InputOutput host will do, whatever its visual and depth. We select only structure events
-// on the host: its size to follow, its destruction to end on. Signals reach the loop through a
-// self-pipe (platform/posix/posix_signals.h).
+// on the host: its size to follow, its destruction to end on.
 #include "platform/Application.h"
 #include "platform/Host.h"
 #include "platform/Windowing.h"
-#include "platform/posix/posix_signals.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
@@ -74,7 +72,6 @@ bool BeginHosting(WindowHandle host) {
     hostMapped = attributes.map_state != IsUnmapped;
     x11::SetHostWindow(window);
     x11::RegisterHandler(window, OnHostEvent);
-    posix::QuitOnTerminationSignals();
     return true;
 }
 

@@ -45,7 +45,6 @@ struct Box {
     int buttonX = 0, buttonY = 0;
     bool buttonDown = false;
     bool done = false;
-    bool takesKeyboard = false;
 
     XftColor Color(unsigned rgb) {
         XRenderColor render{static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257),
@@ -124,7 +123,6 @@ struct Box {
                 break;
             case MapNotify:
                 x11::FocusWindow(window);
-                if (takesKeyboard) x11::LendKeyboard(window);  // the saver holds it otherwise
                 break;
             case KeyPress: {
                 KeySym key = XLookupKeysym(&event.xkey, 0);
@@ -237,7 +235,6 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
         XSetTransientForHint(d, box.window, static_cast<Window>(owner));
         x11::NativeOf(ownerForm)->disabledCount++;
     }
-    box.takesKeyboard = unmanagedOwner != nullptr;
     x11::RegisterHandler(box.window, [&box](XEvent& event) { box.Handle(event); });
     XMapRaised(d, box.window);
     XFlush(d);
@@ -251,7 +248,6 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
     if (ownerForm && x11::FormFor(static_cast<Window>(owner)) == ownerForm) {
         x11::NativeOf(ownerForm)->disabledCount--;
         x11::FocusWindow(static_cast<Window>(owner));
-        if (unmanagedOwner) x11::ReturnKeyboard(*unmanagedOwner);
     }
     XFlush(d);
     return IDOK;

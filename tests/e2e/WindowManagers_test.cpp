@@ -111,7 +111,8 @@ TEST_P(UnderWindowManager, EveryMonitorShowsItsCubeAndKeysBoxesAndTheMouseWork) 
         XSync(testsupport::TestDisplay(), False);
         EXPECT_TRUE(WaitUntil([&] {
             return testsupport::FindColour(Screen(), kDesktopWidth, popup.Colour(), {kLeft, kRight}).Nowhere();
-        }, 30s)) << "the saver stays above a window mapped over it";
+        }, 30s)) << "the saver stays above a window mapped over it (running: " << saver.Running() << ") "
+                 << saver.Stderr();
     }
 
     // F1 with the pointer on the right monitor: the about box, above the saver, on that monitor.

@@ -1,7 +1,8 @@
 // The program itself on a Wayland desktop (a headless sway of the test's own, its background
 // magenta, and a keyboard and a pointer in its seat): `lumiko /s` covers every output with its own
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
-// key, or a termination signal, ends it with status 0; F1 shows the about box above it; an output
+// key, or a termination signal, ends it with status 0, and so does a lock screen, which then shows
+// everywhere; F1 shows the about box above it; an output
 // added while it runs gets its cube, one unplugged leaves the rest covered; an output at scale 2 or
 // 1.5 is drawn at its full pixels.
 #include <gtest/gtest.h>
@@ -132,6 +133,34 @@ TEST(SaverOnSway, TerminationSignalsEndItWithStatusZero) {
         EXPECT_EQ(saver->termSignal, 0);
         EXPECT_EQ(saver->Stderr(), "");
     }
+}
+
+// A lock screen that comes while the saver runs (swaylock: a layer surface over every output and
+// the input inhibitor) is what every output shows: the saver ends with status 0, and keys typed at
+// the lock are the lock's.
+TEST(SaverOnSway, ALockScreenStartedWhileItRunsShowsOnEveryOutputAndEndsIt) {
+    if (std::system("command -v swaylock >/dev/null") != 0) GTEST_SKIP() << "swaylock is not installed";
+    START_SESSION(sway, {{1024, 768}, {800, 600}}, WithPointer());
+    auto saver = StartSaver(sway, "HEADLESS-1");
+    ASSERT_FALSE(StillCube(sway, "HEADLESS-2").Empty());
+    auto lock = sway.Start({"/usr/bin/swaylock", "-c", "00ff00"});
+    auto locked = [&](const std::string& output) {
+        const Picture p = sway.Screenshot(output);
+        if (p.Empty()) return false;
+        for (const Rgb& pixel : p.pixels)
+            if (!IsColour(pixel, 0x00FF00)) return false;
+        return true;
+    };
+    ASSERT_TRUE(saver->WaitFor(60000)) << "the saver still runs under the lock";
+    EXPECT_EQ(saver->exitStatus, 0);
+    EXPECT_EQ(saver->termSignal, 0);
+    EXPECT_EQ(saver->Stderr(), "");
+    EXPECT_TRUE(WaitUntil([&] { return !lock->Running() || (locked("HEADLESS-1") && locked("HEADLESS-2")); },
+                          kDesktopLimit))
+        << "the lock's colour on every output";
+    ASSERT_TRUE(lock->Running()) << lock->Stderr();
+    ASSERT_TRUE(sway.TypeKey("a"));
+    EXPECT_FALSE(lock->WaitFor(500)) << "a key at the lock leaves it locked";
 }
 
 // F1 shows the about box above the saver, and the cursor with it; Enter closes it, the cursor hides
