@@ -39,9 +39,10 @@ struct Input::State {
     xkb_keymap* keymap = nullptr;
     xkb_state* xkbState = nullptr;
     InputTarget* keyboardFocus = nullptr;
-    // The surface above the windows the keyboard last left, until a round trip tells whether it
-    // went to another surface of ours.
+    // The surfaces above the windows the keyboard and the pointer last left, until a round trip
+    // tells whether they went to another surface of ours (YieldCheck below).
     InputTarget* keyboardLeft = nullptr;
+    InputTarget* pointerLeft = nullptr;
     wl_callback* leaveCheck = nullptr;
     InputTarget* pointerFocus = nullptr;
     Output* pointerOutput = nullptr;
@@ -95,6 +96,41 @@ namespace {
 
 using S = Input::State;
 
+// --- yielding to a lock screen
+// Once the compositor has answered everything it sent with a leave from a surface of ours above
+// the windows (that surface still there: not one the compositor took away with its output):
+// - the keyboard is on no surface of ours: another client's surface took it (a lock screen stacked
+//   above ours);
+// - the pointer is on no surface of ours, and the keyboard left ours in the same turn even if it
+//   came back: an input inhibitor took both from every other client (a lock screen on sway 1.7,
+//   which stacks the saver's older overlay surfaces above the lock's and gives them the keyboard
+//   again). The pointer alone going (a compositor hiding an idle cursor, an older overlay surface
+//   of another program under it) is no lock.
+// Either way the program ends, so the lock shows on every output.
+void OnLeaveChecked(void* data, wl_callback* callback, std::uint32_t) {
+    S& s = *static_cast<S*>(data);
+    wl_callback_destroy(callback);
+    s.leaveCheck = nullptr;
+    const bool keyboardTaken = s.keyboardLeft && !s.keyboardFocus;
+    const bool inhibited = s.pointerLeft && !s.pointerFocus && s.keyboardLeft;
+    s.keyboardLeft = s.pointerLeft = nullptr;
+    if (!keyboardTaken && !inhibited) return;
+    s.connection.Defer([] {
+        if (Application) Application->Terminate();
+    });
+}
+const wl_callback_listener kLeaveCheckListener = {OnLeaveChecked};
+// Remembers a leave from a surface of ours above the windows and asks for the round trip.
+void CheckLeave(S& s, wl_surface* surface, InputTarget*& left) {
+    InputTarget* target = TargetOf(surface);
+    if (!target || !target->AboveWindows()) return;
+    left = target;
+    if (!s.leaveCheck) {
+        s.leaveCheck = wl_display_sync(s.connection.Display());
+        wl_callback_add_listener(s.leaveCheck, &kLeaveCheckListener, &s);
+    }
+}
+
 // --- keyboard
 void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
     S& s = *static_cast<S*>(data);
@@ -115,33 +151,12 @@ void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, s
     s.xkbState = xkb_state_new(keymap);
 }
 void OnKeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
-    S& s = *static_cast<S*>(data);
-    s.keyboardFocus = TargetOf(surface);
-    if (s.keyboardFocus) s.keyboardLeft = nullptr;
+    static_cast<S*>(data)->keyboardFocus = TargetOf(surface);
 }
-// Once the compositor has answered everything it sent with the leave: the keyboard is on no
-// surface of ours and the one it left is still there, so another client took it.
-void OnLeaveChecked(void* data, wl_callback* callback, std::uint32_t) {
-    S& s = *static_cast<S*>(data);
-    wl_callback_destroy(callback);
-    s.leaveCheck = nullptr;
-    if (s.keyboardFocus || !s.keyboardLeft) return;
-    s.keyboardLeft = nullptr;
-    s.connection.Defer([] {
-        if (Application) Application->Terminate();
-    });
-}
-const wl_callback_listener kLeaveCheckListener = {OnLeaveChecked};
 void OnKeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
     S& s = *static_cast<S*>(data);
     s.keyboardFocus = nullptr;
-    InputTarget* left = TargetOf(surface);
-    if (!left || !left->AboveWindows()) return;
-    s.keyboardLeft = left;
-    if (!s.leaveCheck) {
-        s.leaveCheck = wl_display_sync(s.connection.Display());
-        wl_callback_add_listener(s.leaveCheck, &kLeaveCheckListener, &s);
-    }
+    CheckLeave(s, surface, s.keyboardLeft);
 }
 void OnKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
     S& s = *static_cast<S*>(data);
@@ -178,7 +193,11 @@ void OnPointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* s
     s.lastPoint = s.pointerFocus->ClientPoint(wl_fixed_to_double(x), wl_fixed_to_double(y));
     s.ApplyCursor();
 }
-void OnPointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) { static_cast<S*>(data)->pointerFocus = nullptr; }
+void OnPointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
+    S& s = *static_cast<S*>(data);
+    s.pointerFocus = nullptr;
+    CheckLeave(s, surface, s.pointerLeft);
+}
 void OnMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
     S& s = *static_cast<S*>(data);
     if (!s.pointerFocus) return;
@@ -289,6 +308,7 @@ Output* Input::PointerOutput() const { return state_->pointerOutput; }
 void Input::Forget(InputTarget* target) {
     if (state_->keyboardFocus == target) state_->keyboardFocus = nullptr;
     if (state_->keyboardLeft == target) state_->keyboardLeft = nullptr;
+    if (state_->pointerLeft == target) state_->pointerLeft = nullptr;
     if (state_->pointerFocus == target) {
         state_->pointerFocus = nullptr;
         state_->pointerOutput = nullptr;

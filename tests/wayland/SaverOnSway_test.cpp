@@ -142,7 +142,8 @@ TEST(SaverOnSway, ALockScreenStartedWhileItRunsShowsOnEveryOutputAndEndsIt) {
     if (std::system("command -v swaylock >/dev/null") != 0) GTEST_SKIP() << "swaylock is not installed";
     START_SESSION(sway, {{1024, 768}, {800, 600}}, WithPointer());
     auto saver = StartSaver(sway, "HEADLESS-1");
-    ASSERT_FALSE(StillCube(sway, "HEADLESS-2").Empty());
+    StopTheSpin(sway, 1024 + 400, 300);
+    ASSERT_FALSE(StillCube(sway, "HEADLESS-2").Empty()) << "the saver covers the second output too";
     auto lock = sway.Start({"/usr/bin/swaylock", "-c", "00ff00"});
     auto locked = [&](const std::string& output) {
         const Picture p = sway.Screenshot(output);
@@ -151,7 +152,8 @@ TEST(SaverOnSway, ALockScreenStartedWhileItRunsShowsOnEveryOutputAndEndsIt) {
             if (!IsColour(pixel, 0x00FF00)) return false;
         return true;
     };
-    ASSERT_TRUE(saver->WaitFor(60000)) << "the saver still runs under the lock";
+    ASSERT_TRUE(saver->WaitFor(60000)) << "the saver still runs under the lock (the lock "
+                                       << (lock->Running() ? "runs" : "ended") << "): " << lock->Stderr() << saver->Stderr();
     EXPECT_EQ(saver->exitStatus, 0);
     EXPECT_EQ(saver->termSignal, 0);
     EXPECT_EQ(saver->Stderr(), "");
