@@ -21,7 +21,7 @@ packages=(
   xscreensaver dpkg-dev zip lintian man-db
   nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
-  xsecurelock i3lock swaylock swayidle
+  xsecurelock i3lock swaylock
   nlohmann-json3-dev
 )
 

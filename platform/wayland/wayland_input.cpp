@@ -44,6 +44,7 @@ struct Input::State {
     InputTarget* keyboardLeft = nullptr;
     InputTarget* pointerLeft = nullptr;
     wl_callback* leaveCheck = nullptr;
+    bool pointerAway = false;  // left a surface of ours for none of ours, and not back yet
     InputTarget* pointerFocus = nullptr;
     Output* pointerOutput = nullptr;
     std::uint32_t enterSerial = 0;
@@ -101,18 +102,20 @@ using S = Input::State;
 // the windows (that surface still there: not one the compositor took away with its output):
 // - the keyboard is on no surface of ours: another client's surface took it (a lock screen stacked
 //   above ours);
-// - the pointer is on no surface of ours, and the keyboard left ours in the same turn even if it
-//   came back: an input inhibitor took both from every other client (a lock screen on sway 1.7,
-//   which stacks the saver's older overlay surfaces above the lock's and gives them the keyboard
-//   again). The pointer alone going (a compositor hiding an idle cursor, an older overlay surface
-//   of another program under it) is no lock.
+// - the pointer is on no surface of ours, and the keyboard leaves ours while it is away, even if
+//   it comes back: an input inhibitor took the pointer from every other client, and a new surface
+//   of another program's above the windows moved the keyboard (a lock screen on sway 1.7, which
+//   stacks the saver's older overlay surfaces above the lock's and gives them the keyboard again).
+//   The pointer alone going (a compositor hiding an idle cursor, an older overlay surface of
+//   another program under it) is no lock.
 // Either way the program ends, so the lock shows on every output.
 void OnLeaveChecked(void* data, wl_callback* callback, std::uint32_t) {
     S& s = *static_cast<S*>(data);
     wl_callback_destroy(callback);
     s.leaveCheck = nullptr;
+    if (s.pointerLeft && !s.pointerFocus) s.pointerAway = true;
     const bool keyboardTaken = s.keyboardLeft && !s.keyboardFocus;
-    const bool inhibited = s.pointerLeft && !s.pointerFocus && s.keyboardLeft;
+    const bool inhibited = s.keyboardLeft && s.pointerAway;
     s.keyboardLeft = s.pointerLeft = nullptr;
     if (!keyboardTaken && !inhibited) return;
     s.connection.Defer([] {
@@ -187,6 +190,7 @@ const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKey
 void OnPointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     S& s = *static_cast<S*>(data);
     s.pointerFocus = TargetOf(surface);
+    if (s.pointerFocus) s.pointerAway = false;
     s.enterSerial = serial;
     if (!s.pointerFocus) return;
     s.pointerOutput = s.pointerFocus->OnOutput();

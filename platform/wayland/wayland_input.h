@@ -5,9 +5,10 @@
 // while ShowCursor's count is not negative (the saver shows it while a button is held).
 //
 // The saver is not a lock screen and yields to one: when the keyboard leaves a surface of ours above
-// the windows for another client's (a locker's surface), or an input inhibitor takes the pointer and
-// the keyboard from it at once, the program ends, so the lock shows on every output. Focus passing
-// between our own surfaces, and a surface the compositor takes away with its output, do not count.
+// the windows for another client's (a locker's surface), or, once an input inhibitor has taken the
+// pointer away, the keyboard leaves too (a locker's new surface), the program ends, so the lock
+// shows on every output. Focus passing between our own surfaces, and a surface the compositor takes
+// away with its output, do not count.
 #pragma once
 
 #include <cstdint>

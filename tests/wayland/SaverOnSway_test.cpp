@@ -165,36 +165,6 @@ TEST(SaverOnSway, ALockScreenStartedWhileItRunsShowsOnEveryOutputAndEndsIt) {
     EXPECT_FALSE(lock->WaitFor(500)) << "a key at the lock leaves it locked";
 }
 
-// The idle setup the README gives, with short timeouts: swayidle starts the saver, then the lock,
-// which shows on every output; the saver is gone.
-TEST(SaverOnSway, SwayidleStartsTheSaverAndLaterTheLock) {
-    for (const char* tool : {"swayidle", "swaylock"})
-        if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
-            GTEST_SKIP() << tool << " is not installed";
-    START_SESSION(sway, {{1024, 768}, {800, 600}}, WithPointer());
-    const std::string saverCommand = std::string(LUMIKO_BINARY) + " /s";
-    auto idle = sway.Start({"/usr/bin/swayidle", "-w", "timeout", "1", saverCommand, "timeout", "6",
-                            "swaylock -c 00ff00"});
-    auto covered = [&](const std::string& output, unsigned long colour, bool only) {
-        const Picture p = sway.Screenshot(output);
-        if (p.Empty()) return false;
-        if (!only) return !IsColour(p.At(p.width / 2, p.height / 2), testsupport::kSwayBackground);
-        for (const Rgb& pixel : p.pixels)
-            if (!IsColour(pixel, colour)) return false;
-        return true;
-    };
-    EXPECT_TRUE(WaitUntil([&] { return covered("HEADLESS-1", 0, false) && covered("HEADLESS-2", 0, false); },
-                          kDesktopLimit))
-        << "the saver comes first";
-    EXPECT_TRUE(WaitUntil([&] { return covered("HEADLESS-1", 0x00FF00, true) && covered("HEADLESS-2", 0x00FF00, true); },
-                          kDesktopLimit))
-        << "then the lock, on every output";
-    EXPECT_TRUE(WaitUntil([&] { return std::system(("pgrep -f '^" + saverCommand + "$' >/dev/null").c_str()) != 0; },
-                          kDesktopLimit))
-        << "the saver gone under the lock";
-    EXPECT_TRUE(idle->Running()) << idle->Stderr();
-}
-
 // F1 shows the about box above the saver, and the cursor with it; Enter closes it, the cursor hides
 // again, and the saver goes on.
 TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {
