@@ -12,10 +12,18 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# 64-bit programs run here under Wine; ctest starts them through it.
-if(LUMIKO_MINGW_TRIPLET MATCHES "^x86_64" AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(LUMIKO_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-  if(LUMIKO_WINE64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMIKO_WINE64})
+# Programs of either target run under Wine, and ctest starts them through it: 64-bit ones with the
+# 64-bit loader, 32-bit ones with the 32-bit one (Debian's wine32, where the kernel runs 32-bit
+# programs).
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  if(LUMIKO_MINGW_TRIPLET MATCHES "^x86_64")
+    set(lumiko_wine_loader wine64)
+  else()
+    set(lumiko_wine_loader wine)
+  endif()
+  find_program(LUMIKO_WINE_LOADER NAMES ${lumiko_wine_loader} PATHS /usr/lib/wine NO_DEFAULT_PATH
+               NO_CMAKE_FIND_ROOT_PATH)
+  if(LUMIKO_WINE_LOADER)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMIKO_WINE_LOADER})
   endif()
 endif()

@@ -98,18 +98,18 @@ build_jpeg() {
   cp "$build/libjpeg.a" "$prefix/lib/"
 }
 
-# Lumiko.scr for one target; with tests only where they can run (x86-64, under Wine).
+# Lumiko.scr for one target, and the Windows tests' programs for it (run under Wine).
 build_lumiko() {
-  local arch=$1 dir=$2 tests=$3
+  local arch=$1 dir=$2
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" \
-    -DLUMIKO_JPEG_PREFIX="$deps/jpeg-$arch" -DLUMIKO_TESTS="$tests" >/dev/null
+    -DLUMIKO_JPEG_PREFIX="$deps/jpeg-$arch" -DLUMIKO_TESTS=ON >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
 fetch_jpeg_source
 build_jpeg x86_64
 build_jpeg i686
-build_lumiko x86_64 "$win64" ON
-build_lumiko i686 "$win32" OFF
+build_lumiko x86_64 "$win64"
+build_lumiko i686 "$win32"
 echo "Built $win64/app/Lumiko.scr and $win32/app/Lumiko.scr"

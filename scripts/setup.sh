@@ -23,6 +23,10 @@ packages=(
   openbox i3-wm xfwm4 xfconf dbus-daemon
   xsecurelock i3lock swaylock
   nlohmann-json3-dev
+  locales
+  # 32-bit Windows programs (the x86 module, the installer) run under Debian's 32-bit Wine, beside
+  # the 64-bit one through multiarch; WGL finds no pixel format without the 32-bit Mesa.
+  wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
 )
 
 missing=()
@@ -35,5 +39,8 @@ echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

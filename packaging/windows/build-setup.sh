@@ -2,10 +2,10 @@
 # Makes the Windows installer with NSIS from the built modules:
 #   build-setup.sh OUT_FILE [TARGET]
 # TARGET is NSIS's: x86-unicode (the default, what is shipped: it runs on 32- and 64-bit Windows)
-# or amd64-unicode (the same script as a 64-bit program, for Wine without its 32-bit half). The
-# product's name, publisher and version come from the modules' own version information, read by
-# lumiko_version_defines of the Linux build (BUILD_DIR, build/ by default). Expects the modules
-# built (scripts/build-windows.sh; WIN64_BUILD_DIR, WIN32_BUILD_DIR as there).
+# or amd64-unicode (the same script as a 64-bit program, which the tests run where no 32-bit
+# program can run). The product's name, publisher and version come from the modules' own version
+# information, read by lumiko_version_defines of the Linux build (BUILD_DIR, build/ by default).
+# Expects the modules built (scripts/build-windows.sh; WIN64_BUILD_DIR, WIN32_BUILD_DIR as there).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:?usage: build-setup.sh OUT_FILE [TARGET]}
