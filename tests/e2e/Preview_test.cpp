@@ -290,35 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 
-// Each ends at once with status 0, creates no window and says nothing.
-TEST(PreviewHandles, ThoseNamingNoWindowEndAtOnceQuietly) {
-    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
-    Display* d = TestDisplay();
-    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(d, gone);
-    Pixmap pixmap = XCreatePixmap(d, DefaultRootWindow(d), 8, 8, DefaultDepth(d, DefaultScreen(d)));
-    XSync(d, False);
-
-    const std::vector<std::string> handles = {
-        "0",          "abc", "", "0x7fffffff", "-5", "0x", "$", "99999999999999", "0x1FFFFFFFF",
-        std::to_string(gone),          // a window that was
-        Hex(pixmap, "0x"),             // a resource, but not a window
-    };
-    for (const std::string& handle : handles) {
-        SCOPED_TRACE("handle \"" + handle + "\"");
-        RootWatcher watcher;
-        const auto started = Clock::now();
-        Process preview = StartPreview(handle);
-        ASSERT_TRUE(preview.WaitFor(30000)) << "still running";
-        std::cout << "[ preview ] \"" << handle << "\" ended after " << ElapsedMs(started) << " ms\n";
-        EXPECT_EQ(preview.exitStatus, 0);
-        EXPECT_EQ(preview.termSignal, 0);
-        EXPECT_EQ(preview.Stderr(), "");
-        EXPECT_EQ(watcher.Count(CreateNotify), 0);
-    }
-    XFreePixmap(d, pixmap);
-    XSync(d, False);
-}
+// Handles that name no window (none, not a number, a window that was, a pixmap) are in the table
+// of bad command lines (Robustness_test.cpp): each ends at once, quietly, making no window.
 
 // An input-only window can hold no picture: the preview cannot move in, so it ends instead of
 // showing itself as a window of its own.
