@@ -362,26 +362,37 @@ TEST_F(SaverWindow, UndecodablePicturesDrawTheirFacesWhite) {
     }
 }
 
+// The cube turns in front of the room; the room's wall stays as it was.
 TEST_F(SaverWindow, StationaryRoomStaysPutWhileTheCubeTurns) {
     TForm1* form = Open();
     FadeIn();
     form->NieruchomyPokoj(true);
     form->SetKolorNieruchomegoPokoju(0x801919);
-    int wallX = plat::ScreenWidth() / 20, wallY = plat::ScreenHeight() / 2;
-    Rgb wall = ScreenAt(wallX, wallY);
-    Rgb centre = ScreenAt(plat::ScreenWidth() / 2, plat::ScreenHeight() / 2);
+    const int wallX = plat::ScreenWidth() / 20, wallY = plat::ScreenHeight() / 2;
+    const Rgb wall = ScreenAt(wallX, wallY);
     EXPECT_GT(wall.b, wall.r + 20);  // dark blue room colour under the lights
     EXPECT_NEAR(wall.r, wall.g, 4);
+    const Point centre = OnScreen(0, 0, 0);
+    const int half = std::min(100, CoveredRadius() / 2);  // inside the cube however it is turned
+    auto cube = [&] {
+        glFinish();
+        return testsupport::GrabScreen(centre.x - half, centre.y - half, 2 * half, 2 * half);
+    };
+    const std::vector<Rgb> cubeBefore = cube();
     form->Phi = 45;
     form->Theta = 30;
     form->RenderFrame();
-    Rgb wallAfter = ScreenAt(wallX, wallY);
-    Rgb centreAfter = ScreenAt(plat::ScreenWidth() / 2 + 150, plat::ScreenHeight() / 2);
+    const Rgb wallAfter = ScreenAt(wallX, wallY);
     EXPECT_EQ(wall.r, wallAfter.r);
     EXPECT_EQ(wall.g, wallAfter.g);
     EXPECT_EQ(wall.b, wallAfter.b);
-    (void)centre;
-    (void)centreAfter;
+    const std::vector<Rgb> cubeAfter = cube();
+    long changed = 0;
+    for (std::size_t i = 0; i < cubeBefore.size() && i < cubeAfter.size(); ++i)
+        changed += std::abs(cubeBefore[i].r - cubeAfter[i].r) + std::abs(cubeBefore[i].g - cubeAfter[i].g) +
+                       std::abs(cubeBefore[i].b - cubeAfter[i].b) >
+                   24;
+    EXPECT_GT(changed, static_cast<long>(cubeBefore.size()) / 4) << "the cube did not turn in front of the room";
 }
 
 TEST_F(SaverWindow, DampingWorkedExampleHoldsToTheBit) {
