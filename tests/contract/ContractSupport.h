@@ -32,9 +32,12 @@ inline void DestroyFromOutside(plat::WindowHandle window) { DestroyWindow(win32t
 // The backend chosen by name, as the program lets a user choose it.
 class BackendTest : public ::testing::Test {
 protected:
+    // The compositor run_under_sway.sh starts (and skips the run without): none here is a fault.
     void SetUp() override {
-        if (!plat::wayland::Usable())
-            GTEST_SKIP() << "no Wayland compositor with a layer shell (run_under_sway.sh starts one)";
+        ASSERT_TRUE(plat::wayland::Usable())
+            << "no Wayland compositor with a layer shell at WAYLAND_DISPLAY="
+            << (std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "(unset)")
+            << ": run these through tests/wayland/run_under_sway.sh, which starts one";
         setenv("LUMIKO_BACKEND", "wayland", 1);
         testsupport::EnsureApplication();
         ASSERT_STREQ(plat::CurrentBackend().Name(), "wayland");

@@ -1,6 +1,7 @@
 // The contract every backend keeps with the shared code, run against each backend built: one
 // WM_SIZE per size change, a late timer ticking once, a quit message ending nested loops and then
-// the outermost one, and WM_DESTROY for a window destroyed from outside.
+// the outermost one (and, outside any loop, taken by the next look at the queue), and WM_DESTROY
+// for a window destroyed from outside.
 #include "contract/ContractSupport.h"
 
 #include <chrono>
@@ -121,6 +122,20 @@ TEST_F(BackendContract, QuitInsideNestedLoopsEndsThemAndTheOutermostTakesIt) {
     timer.SetEnabled(false);
 }
 
+// Outside any loop a quit message is taken by the next look at the queue, as a peek takes it: the
+// loop after that runs as usual.
+TEST_F(BackendContract, AQuitMessageOutsideAnyLoopIsTakenByTheNextLookAtTheQueue) {
+    plat::PostQuitMessage(0);
+    plat::Application->ProcessMessages();
+    plat::TTimer timer(nullptr);
+    timer.SetInterval(5);
+    int ticks = 0;
+    timer.OnTimer = [&](plat::TObject*) { ++ticks; };
+    plat::Application->RunUntil([&] { return ticks >= 3; });
+    EXPECT_EQ(ticks, 3) << "the quit message ended the loop after it";
+    timer.SetEnabled(false);
+}
+
 TEST_F(BackendContract, AWindowDestroyedFromOutsideGetsWmDestroy) {
     if (const char* why = contract::NoDestructionFromOutside()) GTEST_SKIP() << why;
     ProbeForm form;
@@ -137,6 +152,7 @@ TEST_F(BackendContract, AWindowDestroyedFromOutsideGetsWmDestroy) {
     EXPECT_EQ(form.Count(WM_DESTROY), 1);
     EXPECT_FALSE(form.HandleAllocated()) << "the form still holds a window that is gone";
     form.Destroy();
+    EXPECT_FALSE(form.HandleAllocated()) << "destroying the form made it a window anew";
 }
 
 }  // namespace

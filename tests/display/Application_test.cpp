@@ -1,12 +1,12 @@
 // The application object on a real X server: message boxes (texts, captions, the nested loop that
-// keeps timers ticking) and timers that never pile up.
+// keeps timers ticking) and the cursor counter. The loop's own rules are the backend contract's
+// cases (tests/contract/).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
-#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Timer.h"
@@ -64,32 +64,6 @@ TEST_F(ApplicationObject, TimersKeepTickingInsideAMessageBox) {
     plat::Application->MessageBox("Tick tock", "Tick", MB_OK);
     reader.get();
     EXPECT_GE(ticks, 10);
-}
-
-// A slow handler does not make ticks pile up: the late tick comes once, as WM_TIMER does, and the
-// timer goes on from then at its own pace instead of making up the twenty ticks it missed.
-TEST_F(ApplicationObject, LateTimerTicksDoNotPileUp) {
-    using Clock = std::chrono::steady_clock;
-    const auto interval = 10ms;
-    plat::TTimer timer(nullptr);
-    timer.SetInterval(10);
-    std::vector<Clock::time_point> after;  // the ticks after the slow one
-    bool slowDone = false;
-    timer.OnTimer = [&](plat::TObject*) {
-        if (!slowDone) {
-            testsupport::SleepMs(200);  // twenty intervals
-            slowDone = true;
-            return;
-        }
-        after.push_back(Clock::now());
-    };
-    timer.SetEnabled(true);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return after.size() >= 12; }, 60s)) << "the timer stopped ticking";
-    timer.SetEnabled(false);
-    // After the late tick the next is due an interval later, and each after it an interval after
-    // the one before at the earliest: eleven more take eleven intervals at least (a slow machine
-    // only spaces them further apart). Ticks made up for the slow one would come back to back.
-    EXPECT_GE(after[11] - after[0], 10 * interval);
 }
 
 TEST_F(ApplicationObject, CursorCounterPairsUp) {

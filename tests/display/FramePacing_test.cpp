@@ -2,7 +2,8 @@
 // query, which no test server has, given through the test hook), while the window is unmapped and
 // while another window covers it whole. Each time the saver goes on ticking, and the frame it draws
 // once it can be seen again shows the state after the latest tick. (On Xvfb the refresh rate is
-// unknown, so every other frame is drawn at once, as without pacing.)
+// unknown, so every other frame is drawn at once, as without pacing.) And a frame asked for too
+// soon after the last one waits for the monitor's next refresh, drawn then by the window itself.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,6 +101,26 @@ TEST_F(FramePacing, CoveredWholeDrawsNothingUntilUncovered) {
     ASSERT_TRUE(covered) << "never told it was covered";
     ASSERT_TRUE(testsupport::WaitUntil([this] { return !form_->OutOfSight(); }, 30s)) << "never told it was uncovered";
     ExpectFramesAgain();
+}
+
+// A frame asked for before the monitor's next refresh waits for it, and the window's own one-shot
+// timer draws it then, from the latest tick's state. The monitor is made a 1 Hz one (Xvfb's
+// refresh is unknown, so nothing is paced there), so that no machine is slow enough to reach the
+// next slot between two ticks by accident.
+TEST_F(FramePacing, AFrameAskedForTooSoonIsDrawnAtTheNextSlotWithTheLatestState) {
+    form_->SpinTimer->SetEnabled(false);
+    form_->Pacer.SetRefreshHz(1);
+    form_->SpinTimerTimer(form_->SpinTimer);
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !form_->Pacer.Pending(); }, 30s)) << "a frame never drawn";
+    const unsigned long frames = form_->FramesDrawn;  // one drawn just now
+    form_->SpinTimerTimer(form_->SpinTimer);
+    form_->SpinTimerTimer(form_->SpinTimer);
+    EXPECT_EQ(form_->FramesDrawn, frames) << "drawn before the monitor's next refresh";
+    EXPECT_TRUE(form_->Pacer.Pending());
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !form_->Pacer.Pending(); }, 30s))
+        << "the frame left for the next slot was never drawn";
+    EXPECT_EQ(form_->FramesDrawn, frames + 1) << "one frame for the two ticks";
+    EXPECT_EQ(form_->shownPhi, form_->Phi) << "the frame shows an older state than the latest tick's";
 }
 
 // A partly covered window is seen: it goes on drawing.

@@ -109,7 +109,8 @@ protected:
         testsupport::EnsureApplication();
         cursorBefore_ = CursorCount();
         form_ = new CountingWindow;
-        testsupport::OpenStill(form_);  // the test is the only source of messages: no ticks in between
+        // The test is the only source of messages: no ticks in between.
+        ASSERT_TRUE(testsupport::OpenStill(form_)) << "the saver window never showed";
     }
 
     void TearDown() override {

@@ -109,6 +109,29 @@ protected:
         return {window.x + static_cast<int>(std::floor(wx)), window.y + viewport[3] - 1 - static_cast<int>(std::floor(wy))};
     }
 
+    // How far the last frame's lit pixels reach along the middle row and the middle column of the
+    // window (the background is black), read back from the frame just drawn: Mesa's software
+    // rasteriser swaps by copying, so the back buffer still holds it.
+    struct Extent {
+        int width, height;
+    };
+    Extent LitExtent(int width, int height) {
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        auto lit = [&](int x, int y) {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            return p[0] + p[1] + p[2] > 0;
+        };
+        int left = width, right = -1, bottom = height, top = -1;
+        for (int x = 0; x < width; ++x)
+            if (lit(x, height / 2)) left = std::min(left, x), right = std::max(right, x);
+        for (int y = 0; y < height; ++y)
+            if (lit(width / 2, y)) bottom = std::min(bottom, y), top = std::max(top, y);
+        return {right - left + 1, top - bottom + 1};
+    }
+
     // The radius of a disc around the cube's centre that the cube covers however it is turned (its
     // inscribed sphere, slightly underestimated).
     int CoveredRadius() {
@@ -146,123 +169,56 @@ TEST_F(SaverWindow, CoversTheScreenWithADoubleBufferedDepthContext) {
     EXPECT_FALSE(form->BorderIcons() & plat::biMaximize);
 }
 
-TEST_F(SaverWindow, StartsDarkSpinningWithTheDefaults) {
-    TForm1* form = Open(/*live=*/true);
-    EXPECT_EQ(form->Brightness, 0.0f);
-    EXPECT_EQ(form->NatezenieSwiatlaOtoczenia(), 0.0f);
-    EXPECT_EQ(form->SpinPhi, 10.0f);
-    EXPECT_EQ(form->SpinTheta, 1.0f);
-    EXPECT_TRUE(form->SpinTimer->Enabled());
-    EXPECT_EQ(form->SpinTimer->Interval(), 10u);
-    EXPECT_TRUE(form->Timer1->Enabled());
-    EXPECT_EQ(form->Timer1->Interval(), 100u);
-    EXPECT_EQ(form->R, 10.0f);
-    EXPECT_EQ(form->KolorNieruchomegoPokoju(), 0x801919u);
-    EXPECT_TRUE(form->SwobodneObrotyMozliwe());
-    EXPECT_FALSE(form->NieruchomyPokoj());
-    EXPECT_FALSE(form->ShowDiagnostics);
+// Left to itself the cube turns: each tick of its spin by a degree about the vertical axis and a
+// tenth of one about the horizontal. (Its lights, materials, textures, camera and room are pinned
+// by the reference frames, ReferenceFrames_test.cpp.)
+TEST_F(SaverWindow, ItsOwnSpinTurnsTheCubeADegreeATickAndATenthAboutTheOtherAxis) {
+    TForm1* form = Open();
+    ASSERT_EQ(form->Phi, 0.0f);
+    ASSERT_EQ(form->Theta, 0.0f);
+    for (int tick = 1; tick <= 3; ++tick) {
+        form->SpinTimerTimer(form->SpinTimer);
+        EXPECT_FLOAT_EQ(form->Phi, static_cast<float>(tick));
+        EXPECT_FLOAT_EQ(form->Theta, tick * 0.1f);
+    }
 }
 
-TEST_F(SaverWindow, ProjectionFollowsTheClientAreaAndSurvivesZeroWidth) {
+// Whatever the window's shape the cube keeps its own: the face turned to the viewer is as wide as
+// it is high on the screen. A window of no width has no shape: the last projection stays.
+TEST_F(SaverWindow, TheCubeKeepsItsShapeInWindowsOfAnyShape) {
     TForm1* form = Open();
+    FadeIn();
     form->ToggleFullScreen();  // restored and bordered, so the client size is ours to set
-    struct Case {
+    auto faceOnScreen = [&](int width, int height) {
+        form->SetClientSize(width, height);
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] {
+                const testsupport::Geometry g = testsupport::RootGeometry(form->Handle());
+                return g.width == width && g.height == height;
+            },
+            std::chrono::seconds(30)))
+            << width << "x" << height;
+        form->RenderFrame();
+        return LitExtent(width, height);
+    };
+    const struct {
         int width, height;
-        float yScale;  // 2 * near / (top - bottom)
-    } cases[] = {{400, 400, 3.0f}, {800, 600, 4.0f}};
-    for (const Case& c : cases) {
-        form->SetClientSize(c.width, c.height);
-        GLfloat m[16];
-        glGetFloatv(GL_PROJECTION_MATRIX, m);
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        EXPECT_EQ(viewport[2], c.width);
-        EXPECT_EQ(viewport[3], c.height);
-        EXPECT_NEAR(m[0], 3.0f, 1e-5);  // 2 * 0.3 / 0.2
-        EXPECT_NEAR(m[5], c.yScale, 1e-5);
-        EXPECT_NEAR(m[10], -(25 + 0.3) / (25 - 0.3), 1e-5);
-        EXPECT_NEAR(m[14], -2 * 25 * 0.3 / (25 - 0.3), 1e-5);
+    } shapes[] = {{400, 400}, {640, 320}, {300, 480}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height);
+        const Extent face = faceOnScreen(shape.width, shape.height);
+        EXPECT_GT(face.width, shape.width / 5);
+        EXPECT_NEAR(face.width, face.height, 2);
     }
     GLfloat before[16], after[16];
     glGetFloatv(GL_PROJECTION_MATRIX, before);
-    form->SetClientSize(0, 300);  // no width: no aspect ratio; the last projection stays
+    form->SetClientSize(0, 300);
+    form->RenderFrame();
     glGetFloatv(GL_PROJECTION_MATRIX, after);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(before[i], after[i]);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-TEST_F(SaverWindow, LightsAndMaterialsAfterAFrame) {
-    TForm1* form = Open();
-    FadeIn();
-    form->RenderFrame();
-    const float b = form->Brightness;
-    GLfloat v[4];
-    glGetLightfv(GL_LIGHT1, GL_POSITION, v);
-    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{2, 2, -2, 1}));
-    glGetLightfv(GL_LIGHT1, GL_DIFFUSE, v);
-    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{b, b, b, 1}));
-    glGetLightfv(GL_LIGHT1, GL_SPECULAR, v);
-    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{0, 0, 0, 1}));
-    glGetLightfv(GL_LIGHT2, GL_POSITION, v);
-    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{2, 2, -2, 1}));
-    glGetLightfv(GL_LIGHT2, GL_DIFFUSE, v);
-    EXPECT_NEAR(v[0], 0.3f * b, 1e-6);
-    glGetLightfv(GL_LIGHT2, GL_SPECULAR, v);
-    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{b, b, b, 1}));
-    glGetLightfv(GL_LIGHT2, GL_SPOT_CUTOFF, v);
-    EXPECT_EQ(v[0], 60.0f);
-    glGetLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, v);
-    EXPECT_EQ(std::vector<float>(v, v + 3), (std::vector<float>{0, 0, -1}));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
-    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
-    EXPECT_TRUE(glIsEnabled(GL_AUTO_NORMAL));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    EXPECT_FALSE(glIsEnabled(GL_FOG));
-    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v);
-    EXPECT_FLOAT_EQ(v[0], form->NatezenieSwiatlaOtoczenia());
-    GLint i = 0;
-    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &i);
-    EXPECT_EQ(i, GL_AMBIENT_AND_DIFFUSE);
-    glGetIntegerv(GL_FOG_MODE, &i);
-    EXPECT_EQ(i, GL_LINEAR);
-    // Every fragment of the scene is opaque, so frames cannot tell this blend function from
-    // plain replacement.
-    glGetIntegerv(GL_BLEND_SRC, &i);
-    EXPECT_EQ(i, GL_SRC_ALPHA);
-    glGetIntegerv(GL_BLEND_DST, &i);
-    EXPECT_EQ(i, GL_ONE_MINUS_SRC_ALPHA);
-    glGetFloatv(GL_FOG_END, v);
-    EXPECT_EQ(v[0], 25.0f);
-    // After the cube the highlight is switched off again.
-    glGetMaterialfv(GL_FRONT, GL_SPECULAR, v);
-    EXPECT_EQ(std::vector<float>(v, v + 4), (std::vector<float>{0, 0, 0, 1}));
-    glGetMaterialfv(GL_FRONT, GL_SHININESS, v);
-    EXPECT_EQ(v[0], 0.0f);
-    glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &i);
-    EXPECT_EQ(i, GL_SINGLE_COLOR);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-TEST_F(SaverWindow, TexturesAreMipmappedAt256) {
-    TForm1* form = Open();
-    for (GLuint name : form->TextureNames) {
-        ASSERT_TRUE(glIsTexture(name));
-        glBindTexture(GL_TEXTURE_2D, name);
-        GLint width = 0, height = 0, format = 0, minFilter = 0, last = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 8, GL_TEXTURE_WIDTH, &last);
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
-        EXPECT_EQ(width, 256);
-        EXPECT_EQ(height, 256);
-        EXPECT_EQ(last, 1);  // the whole chain down to 1 x 1
-        EXPECT_TRUE(format == 3 || format == GL_RGB || format == GL_RGB8) << format;
-        EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
-    }
+    const Extent face = faceOnScreen(400, 400);
+    EXPECT_NEAR(face.width, face.height, 2) << "after a window of no width";
 }
 
 TEST_F(SaverWindow, ClearColourComesFromKolorTla) {
@@ -362,26 +318,37 @@ TEST_F(SaverWindow, UndecodablePicturesDrawTheirFacesWhite) {
     }
 }
 
+// The cube turns in front of the room; the room's wall stays as it was.
 TEST_F(SaverWindow, StationaryRoomStaysPutWhileTheCubeTurns) {
     TForm1* form = Open();
     FadeIn();
     form->NieruchomyPokoj(true);
     form->SetKolorNieruchomegoPokoju(0x801919);
-    int wallX = plat::ScreenWidth() / 20, wallY = plat::ScreenHeight() / 2;
-    Rgb wall = ScreenAt(wallX, wallY);
-    Rgb centre = ScreenAt(plat::ScreenWidth() / 2, plat::ScreenHeight() / 2);
+    const int wallX = plat::ScreenWidth() / 20, wallY = plat::ScreenHeight() / 2;
+    const Rgb wall = ScreenAt(wallX, wallY);
     EXPECT_GT(wall.b, wall.r + 20);  // dark blue room colour under the lights
     EXPECT_NEAR(wall.r, wall.g, 4);
+    const Point centre = OnScreen(0, 0, 0);
+    const int half = std::min(100, CoveredRadius() / 2);  // inside the cube however it is turned
+    auto cube = [&] {
+        glFinish();
+        return testsupport::GrabScreen(centre.x - half, centre.y - half, 2 * half, 2 * half);
+    };
+    const std::vector<Rgb> cubeBefore = cube();
     form->Phi = 45;
     form->Theta = 30;
     form->RenderFrame();
-    Rgb wallAfter = ScreenAt(wallX, wallY);
-    Rgb centreAfter = ScreenAt(plat::ScreenWidth() / 2 + 150, plat::ScreenHeight() / 2);
+    const Rgb wallAfter = ScreenAt(wallX, wallY);
     EXPECT_EQ(wall.r, wallAfter.r);
     EXPECT_EQ(wall.g, wallAfter.g);
     EXPECT_EQ(wall.b, wallAfter.b);
-    (void)centre;
-    (void)centreAfter;
+    const std::vector<Rgb> cubeAfter = cube();
+    long changed = 0;
+    for (std::size_t i = 0; i < cubeBefore.size() && i < cubeAfter.size(); ++i)
+        changed += std::abs(cubeBefore[i].r - cubeAfter[i].r) + std::abs(cubeBefore[i].g - cubeAfter[i].g) +
+                       std::abs(cubeBefore[i].b - cubeAfter[i].b) >
+                   24;
+    EXPECT_GT(changed, static_cast<long>(cubeBefore.size()) / 4) << "the cube did not turn in front of the room";
 }
 
 TEST_F(SaverWindow, DampingWorkedExampleHoldsToTheBit) {
@@ -463,8 +430,10 @@ TEST_F(SaverWindow, AmbientLevelIsClamped) {
     EXPECT_EQ(form->Caption(), "Szybkosc obrotow: Phi=2.5, Theta=0");
 }
 
+// 101 ticks of a tenth of a second: the lights take about ten seconds to come up.
 TEST_F(SaverWindow, FadeStopsForGoodOnThe101stTick) {
     TForm1* form = Open();
+    EXPECT_EQ(form->Timer1->Interval(), 100u);
     form->Timer1->SetEnabled(true);
     form->Timer1Timer(form->Timer1);
     EXPECT_FLOAT_EQ(form->Brightness, 0.01f);

@@ -296,6 +296,8 @@ TEST_F(X11Mouse, DragBeyondTheWindowsTopLeftTurnsBackwards) {
         30s));
     const auto g = testsupport::RootGeometry(form_->Handle());
     ArmWithAClickAt(g.x + 200, g.y + 150);  // the toggle ignores the mouse until a click again
+    form_->Phi = 20;
+    form_->Theta = 10;
 
     Press(1, "mousemove " + std::to_string(g.x + 150) + " " + std::to_string(g.y + 100));
     ASSERT_TRUE(WaitForButtons(3));
@@ -310,15 +312,11 @@ TEST_F(X11Mouse, DragBeyondTheWindowsTopLeftTurnsBackwards) {
     EXPECT_EQ(drag.DragPhi, -40.0f);
     EXPECT_EQ(drag.DragTheta, -26.0f);
 
+    // Turned back past 0 by the release: 20 - 40 and 10 - 26 degrees, brought into 0..360.
     Release(1);
     ASSERT_TRUE(WaitForButtons(4));
-    auto corrected = [](float a) {
-        if (a >= 360) a -= 360;
-        if (a < 0) a += 360;
-        return a;
-    };
-    EXPECT_EQ(form_->Buttons()[3].Phi, corrected(press.Phi - 40));
-    EXPECT_EQ(form_->Buttons()[3].Theta, corrected(press.Theta - 26));
+    EXPECT_EQ(form_->Buttons()[3].Phi, 340.0f);
+    EXPECT_EQ(form_->Buttons()[3].Theta, 344.0f);
 
     // The wheel reports screen positions, as the system does.
     Run("mousemove " + std::to_string(g.x + 10) + " " + std::to_string(g.y + 20) + " click 4");

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Graphics.h"
-#include "platform/Resources.h"
+#include "frames/Frame.h"
 #include "support/HostSupport.h"
 #include "support/TempDir.h"
 #include "support/TestSupport.h"
@@ -134,58 +133,80 @@ std::string Hex(unsigned long value, const char* prefix, bool upper = false) {
     return text;
 }
 
-// What the emblem square should show: the built-in picture stretched as the program stretches it.
-plat::TBitmap ExpectedEmblem(int size) {
-    plat::ResourceData data = plat::FindResource("Form3_Image1.jpg");
-    EXPECT_TRUE(data);
-    plat::TJPEGImage jpeg;
-    jpeg.LoadFromBytes(data.data, data.size);
-    plat::TBitmap decoded;
-    decoded.SetSize(jpeg.Width(), jpeg.Height());
-    decoded.Draw(0, 0, jpeg);
-    plat::TBitmap shown;
-    shown.SetSize(size, size);
-    plat::StretchBitmap(decoded, shown);
-    return shown;
-}
-
 bool IsPaleYellow(const Rgb& p) { return p.r > 200 && p.g > 190 && p.b > 120 && p.b < 210 && p.r > p.b + 40; }
-
-// Compares what the host shows on screen with black bars around the emblem square placed as the
-// program places it; returns a description of the first differences ("" when it all matches).
-std::string CompareWithPreview(int hostX, int hostY, int width, int height) {
-    const std::vector<Rgb> screen = testsupport::GrabScreen(hostX, hostY, width, height);
-    if (screen.size() != static_cast<std::size_t>(width) * height) return "screen grab failed";
-    const int left = (width - height) / 2;
-    const plat::TBitmap emblem = ExpectedEmblem(height);
-    std::ostringstream faults;
-    int wrong = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Rgb& got = screen[static_cast<std::size_t>(y) * width + x];
-            Rgb want{0, 0, 0};
-            const int ex = x - left;
-            if (ex >= 0 && ex < height) {
-                const std::uint8_t* p = emblem.ScanLine(y) + ex * 4;
-                want = {p[2], p[1], p[0]};
-            }
-            const bool bar = ex < 0 || ex >= height;
-            const int tolerance = bar ? 0 : 2;  // the bars are exactly black
-            if (std::abs(got.r - want.r) > tolerance || std::abs(got.g - want.g) > tolerance ||
-                std::abs(got.b - want.b) > tolerance) {
-                if (wrong++ < 5)
-                    faults << "(" << x << "," << y << ") is " << got.r << "," << got.g << "," << got.b << " not "
-                           << want.r << "," << want.g << "," << want.b << "; ";
-            }
-        }
-    if (wrong) faults << wrong << " pixels differ";
-    return faults.str();
-}
 
 int CountPaleYellow(int x, int y, int width, int height) {
     const std::vector<Rgb> screen = testsupport::GrabScreen(x, y, width, height);
     return static_cast<int>(std::count_if(screen.begin(), screen.end(), IsPaleYellow));
 }
+
+// The preview as it must look in a host of `width` x `height`: black bars beside the emblem square
+// (none when the square is wider than the window), the picture stretched into the square. Held to
+// a reference picture in tests/fixtures/preview, made by the program and looked at; after a
+// deliberate change of the emblem or of its stretching, LUMIKO_UPDATE_FRAMES=1 writes what is
+// shown as the new reference instead.
+class PreviewPicture {
+public:
+    PreviewPicture(int width, int height)
+        : width_(width), height_(height),
+          name_("preview-" + std::to_string(width) + "x" + std::to_string(height)),
+          path_(std::string(LUMIKO_SOURCE_DIR) + "/tests/fixtures/preview/" + name_ + ".png") {
+        std::string error;
+        frames::ReadPng(path_, reference_, error);
+    }
+
+    // Whether the host at (x, y) shows it: the bars exactly black, the square within 2 per channel.
+    bool ShownAt(int x, int y) {
+        const std::vector<std::uint8_t> before = shown_.rgb;
+        Grab(x, y);
+        if (BarPixelsNotBlack() > 0) return false;
+        // A new reference: the emblem drawn (its pale crescent shows) and the same in two looks.
+        if (std::getenv("LUMIKO_UPDATE_FRAMES"))
+            return shown_.rgb == before && PaleYellowShown() > 100 && frames::WritePng(path_, shown_);
+        const frames::Comparison c = frames::Compare(shown_, reference_, 2);
+        return c.sameSize && c.pixelsOver == 0;
+    }
+    // What differs in the last look ("" when nothing does); writes the pictures that show where.
+    std::string Difference() const {
+        std::string problem =
+            frames::CheckAgainstReference(shown_, path_, std::string(LUMIKO_BUILD_DIR) + "/frame-failures", name_, 2);
+        if (const long bars = BarPixelsNotBlack())
+            problem += (problem.empty() ? "" : "; ") + std::to_string(bars) + " pixels of the bars are not black";
+        return problem;
+    }
+
+private:
+    void Grab(int x, int y) {
+        const std::vector<Rgb> screen = testsupport::GrabScreen(x, y, width_, height_);
+        shown_ = frames::Frame{width_, height_, {}};
+        for (const Rgb& p : screen)
+            shown_.rgb.insert(shown_.rgb.end(), {static_cast<std::uint8_t>(p.r), static_cast<std::uint8_t>(p.g),
+                                                 static_cast<std::uint8_t>(p.b)});
+    }
+    long PaleYellowShown() const {
+        long pale = 0;
+        for (std::size_t i = 0; i + 2 < shown_.rgb.size(); i += 3)
+            pale += IsPaleYellow({shown_.rgb[i], shown_.rgb[i + 1], shown_.rgb[i + 2]});
+        return pale;
+    }
+    long BarPixelsNotBlack() const {
+        if (shown_.rgb.size() != static_cast<std::size_t>(width_) * height_ * 3) return 1;
+        const int left = (width_ - height_) / 2;
+        long wrong = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                if (x >= left && x < left + height_) continue;
+                const std::uint8_t* p = &shown_.rgb[(static_cast<std::size_t>(y) * width_ + x) * 3];
+                wrong += p[0] + p[1] + p[2] != 0;
+            }
+        return wrong;
+    }
+
+    int width_, height_;
+    std::string name_, path_;
+    frames::Frame reference_, shown_;
+};
+
 
 Process StartPreview(const std::string& handle) { return Process({LUMIKO_BINARY, "/p", handle}); }
 
@@ -237,9 +258,8 @@ TEST_P(PreviewEmbedding, FillsTheHostShowsTheEmblemPassesClicksAndEndsWithIt) {
     // On screen: black bars beside the emblem square (none when the square is wider than the
     // window), the picture stretched into the square.
     const testsupport::Geometry at = testsupport::RootGeometry(host.Id());
-    std::string difference;
-    WaitUntil([&] { return (difference = CompareWithPreview(at.x, at.y, c.width, c.height)).empty(); }, 30s);
-    EXPECT_EQ(difference, "");
+    PreviewPicture picture(c.width, c.height);
+    EXPECT_TRUE(WaitUntil([&] { return picture.ShownAt(at.x, at.y); }, 30s)) << picture.Difference();
     std::cout << "[ preview ] emblem on screen " << ElapsedMs(started) << " ms after the start\n";
     const int left = (c.width - c.height) / 2;
     EXPECT_GT(CountPaleYellow(at.x + std::max(left, 0), at.y, std::min(c.height, c.width), c.height), 100);
@@ -290,35 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 
-// Each ends at once with status 0, creates no window and says nothing.
-TEST(PreviewHandles, ThoseNamingNoWindowEndAtOnceQuietly) {
-    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
-    Display* d = TestDisplay();
-    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(d, gone);
-    Pixmap pixmap = XCreatePixmap(d, DefaultRootWindow(d), 8, 8, DefaultDepth(d, DefaultScreen(d)));
-    XSync(d, False);
-
-    const std::vector<std::string> handles = {
-        "0",          "abc", "", "0x7fffffff", "-5", "0x", "$", "99999999999999", "0x1FFFFFFFF",
-        std::to_string(gone),          // a window that was
-        Hex(pixmap, "0x"),             // a resource, but not a window
-    };
-    for (const std::string& handle : handles) {
-        SCOPED_TRACE("handle \"" + handle + "\"");
-        RootWatcher watcher;
-        const auto started = Clock::now();
-        Process preview = StartPreview(handle);
-        ASSERT_TRUE(preview.WaitFor(30000)) << "still running";
-        std::cout << "[ preview ] \"" << handle << "\" ended after " << ElapsedMs(started) << " ms\n";
-        EXPECT_EQ(preview.exitStatus, 0);
-        EXPECT_EQ(preview.termSignal, 0);
-        EXPECT_EQ(preview.Stderr(), "");
-        EXPECT_EQ(watcher.Count(CreateNotify), 0);
-    }
-    XFreePixmap(d, pixmap);
-    XSync(d, False);
-}
+// Handles that name no window (none, not a number, a window that was, a pixmap) are in the table
+// of bad command lines (Robustness_test.cpp): each ends at once, quietly, making no window.
 
 // An input-only window can hold no picture: the preview cannot move in, so it ends instead of
 // showing itself as a window of its own.
@@ -399,9 +392,8 @@ TEST(PreviewScreenshot, InsideAMonitorOfASettingsFrame) {
         Window child = host.WaitForChild();
         ASSERT_NE(child, 0u);
         const testsupport::Geometry at = testsupport::RootGeometry(host.Id());
-        std::string difference;
-        WaitUntil([&] { return (difference = CompareWithPreview(at.x, at.y, screenW, screenH)).empty(); }, 30s);
-        EXPECT_EQ(difference, "");
+        PreviewPicture picture(screenW, screenH);
+        EXPECT_TRUE(WaitUntil([&] { return picture.ShownAt(at.x, at.y); }, 30s)) << picture.Difference();
 
         const char* wanted = std::getenv("LUMIKO_PREVIEW_PNG");
         const testsupport::TempDir scratch;

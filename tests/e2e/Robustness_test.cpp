@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "resources/Product.h"
+#include "support/HostSupport.h"
 #include "support/TestSupport.h"
 #include "support/XServers.h"
 
@@ -14,32 +16,54 @@ namespace {
 using testsupport::Process;
 using namespace std::chrono_literals;
 
-// Command lines that show nothing: unknown switches, and previews of windows that do not exist.
+std::string HexId(unsigned long id) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", id);
+    return text;
+}
+
+// Command lines that show nothing: unknown switches (only the first two characters of the first
+// parameter count, so "/x:1" and "//s" are no run mode), and previews of windows that do not
+// exist. Each ends at once with status 0, says nothing and makes no window.
 TEST(BadCommandLines, EndAtOnceWithZeroAndNoWindow) {
+    Display* d = testsupport::TestDisplay();
+    ASSERT_TRUE(d) << "needs an X display: run under Xvfb (scripts/test.sh)";
+    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(d, gone);
+    Pixmap pixmap = XCreatePixmap(d, DefaultRootWindow(d), 8, 8, DefaultDepth(d, DefaultScreen(d)));
+    XSync(d, False);
+
     const std::vector<std::vector<std::string>> cases = {
-        {""}, {" "}, {"\t"}, {"/"}, {"\\s"}, {"s"}, {"-s"}, {"-S"}, {"/a"}, {"/x:1"}, {"//s"},
+        {""}, {" "}, {"\t"}, {"/"}, {"\\s"}, {"s"}, {"-s"}, {"-S"}, {"/a"}, {"/x"}, {"/x:1"}, {"//s"},
         {"\"/s\""},                               // quotes that reached us literally
         {std::string(100000, 'a')},               // huge
         {"/" + std::string(100000, 'p')},         // huge, starting like a switch we do not know
-        {"\xC4\x85\xC4\x87"}, {"\xFF\xFE"},       // UTF-8 and stray bytes
+        {"\xC4\x85"}, {"\xC4\x85\xC4\x87"}, {"\xFF\xFE"},  // UTF-8 and stray bytes
         {"-r"}, {"-rootx"}, {"--rootx"}, {"-Root"}, {"-window"}, {"-window-idx", "5"}, {"---root"},  // not host switches
         {"/p"},                                   // preview without a window
-        {"/p", "0"}, {"/p", "-1"}, {"/p", "-2147483648"}, {"/p", "2147483648"}, {"/p", "99999999999999999999"},
-        {"/p", "$"}, {"/p", "0x"}, {"/p", "0xZZ"}, {"/p", "$GARBAGE"}, {"/p", "x"}, {"/p", "12abc"},
+        {"/p", "0"}, {"/p", "-1"}, {"/p", "-5"}, {"/p", "-2147483648"}, {"/p", "2147483648"},
+        {"/p", "99999999999999"}, {"/p", "99999999999999999999"}, {"/p", "0x1FFFFFFFF"},
+        {"/p", "$"}, {"/p", "0x"}, {"/p", "0xZZ"}, {"/p", "$GARBAGE"}, {"/p", "x"}, {"/p", "abc"}, {"/p", "12abc"},
         {"/p", "0x7fffffff"}, {"/p", " 0x7ffffffe"}, {"/p", ""}, {"/P", "1"},
         {"/p", std::string(50000, '9')},
+        {"/p", std::to_string(gone)},             // a window that was
+        {"/p", HexId(pixmap)},                    // a resource, but not a window
     };
     for (const auto& arguments : cases) {
         std::vector<std::string> argv{LUMIKO_BINARY};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         SCOPED_TRACE(argv.size() > 1 ? argv[1].substr(0, 20) + " " + (argv.size() > 2 ? argv[2].substr(0, 20) : "")
                                      : "");
+        hostsupport::RootWatcher watcher;
         Process lumiko(argv);
-        ASSERT_TRUE(lumiko.WaitFor(30000));
+        ASSERT_TRUE(lumiko.WaitFor(30000)) << "still running";
         EXPECT_EQ(lumiko.exitStatus, 0);
         EXPECT_EQ(lumiko.termSignal, 0);
         EXPECT_EQ(lumiko.Stderr(), "");
+        EXPECT_EQ(watcher.Count(CreateNotify), 0) << "it made a window";
     }
+    XFreePixmap(d, pixmap);
+    XSync(d, False);
 }
 
 // The X server going away under a running saver ends it quietly, without a core.

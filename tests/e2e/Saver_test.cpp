@@ -26,11 +26,14 @@ long Brightness(const std::vector<Rgb>& pixels) {
     return sum;
 }
 
-bool SameImage(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
-    return true;
+// Whether some pixel of `after` is darker than it was in `before`. The fade only ever brightens
+// (every light and the ambient level grow with it), so only the cube turning darkens a pixel: an
+// edge moving off it leaves the black background there.
+bool SomePixelDarkened(const std::vector<Rgb>& before, const std::vector<Rgb>& after) {
+    if (before.size() != after.size()) return false;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (after[i].r + after[i].g + after[i].b < before[i].r + before[i].g + before[i].b) return true;
+    return false;
 }
 
 class Saver : public ::testing::Test {
@@ -103,12 +106,14 @@ TEST_F(Saver, CoversTheScreenFadesInAndTurnsBehindTheAboutBox) {
     EXPECT_EQ(text.substr(0, head.size()), head) << text;
     EXPECT_NE(text.find("\nGLU, wersja "), std::string::npos) << text;
     EXPECT_TRUE(text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) << text;
-    // The cube keeps turning behind the box: the strip across its top edge, above the box, changes.
+    // The cube keeps turning behind the box: in the strip across its top edge, above the box, a
+    // pixel gets darker, which the lights still fading in never do.
     const testsupport::Geometry box = testsupport::RootGeometry(about);
     const int stripBottom = std::min(box.y, ScreenHeight() / 2 - 20);
     auto strip = [&] { return testsupport::GrabScreen(ScreenWidth() / 2 - 200, stripBottom - 60, 400, 60); };
     auto before = strip();
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return !SameImage(before, strip()); }, 30s));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return SomePixelDarkened(before, strip()); }, 30s))
+        << "the cube stood still behind the about box";
     testsupport::SaveScreenshot(std::string(LUMIKO_BUILD_DIR) + "/saver-about.png");
     ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::FocusedWindow() == about; }, 30s));
     testsupport::Xdotool("key Return");

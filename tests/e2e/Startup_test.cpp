@@ -59,16 +59,8 @@ TEST_P(SaverSwitch, StartsTheSaver) {
 
 INSTANTIATE_TEST_SUITE_P(RunModes, SaverSwitch, ::testing::Values("/s", "/S", "/scr", "/s:123"));
 
-// Anything else ends at once with 0 and shows nothing.
-TEST(StartupOtherSwitches, EndAtOnceShowingNothing) {
-    for (const char* argument : {"/a", "-s", "/x", "s", "/", "//s", "\xC4\x85"}) {
-        SCOPED_TRACE(argument);
-        Process lumiko(Command({argument}));
-        ASSERT_TRUE(lumiko.WaitFor(30000));
-        EXPECT_EQ(lumiko.exitStatus, 0);
-        EXPECT_EQ(lumiko.Stderr(), "");
-    }
-}
+// Anything else ends at once with 0 and shows nothing: the table of bad command lines
+// (Robustness_test.cpp).
 
 // No display set, and one whose server is not there (a socket path in a folder of the test's own,
 // so no real server can be behind it).

@@ -64,7 +64,10 @@ int main(int argc, char** argv) {
         return ShowUntilEnded();
     }
     auto* form = new TForm1(nullptr);
-    testsupport::OpenStill(form);
+    if (!testsupport::OpenStill(form)) {
+        std::fprintf(stderr, "the saver window never showed\n");
+        return 1;
+    }
     for (int i = 0; i < 101; ++i) form->Timer1Timer(form->Timer1);
     form->Phi = 30;
     form->Theta = 20;

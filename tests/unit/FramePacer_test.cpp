@@ -1,9 +1,9 @@
 // When frames are drawn: the pacing decision, with no display (this file also runs in the Windows
-// backend's tests, under Wine). Times are milliseconds of a made-up clock.
+// backend's tests, under Wine). Times are milliseconds of a made-up clock. How the window follows
+// the decisions (its one-shot timer to the slot, the latest state in each frame) is watched on the
+// real window: tests/e2e/Pacing_test.cpp on a 60 Hz X server, tests/display/FramePacing_test.cpp.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,7 +26,7 @@ const char* Name(Decision d) {
 
 // One step of a script: change a fact, ask for a frame, or draw the frame asked for.
 struct Step {
-    enum Op { Refresh, DisplaysOn, InSight, Ask, Drawn, Due } op;
+    enum Op { Refresh, DisplaysOn, InSight, Pacing, Ask, Drawn, Due } op;
     double value;         // Hz, a flag, or the time of the step
     Decision decision{};  // Ask: the answer expected
     double dueAt = -1;    // Ask answered Later: the slot expected (-1: not checked); Due: 1 or 0
@@ -35,6 +35,7 @@ struct Step {
 Step Refresh(double hz) { return {Step::Refresh, hz}; }
 Step DisplaysOn(bool on) { return {Step::DisplaysOn, on ? 1.0 : 0.0}; }
 Step InSight(bool in) { return {Step::InSight, in ? 1.0 : 0.0}; }
+Step Pacing(bool on) { return {Step::Pacing, on ? 1.0 : 0.0}; }
 Step Ask(double t, Decision d, double dueAt = -1) { return {Step::Ask, t, d, dueAt}; }
 Step Drawn(double t) { return {Step::Drawn, t}; }
 Step Due(double t, bool due) { return {Step::Due, t, Decision::Draw, due ? 1.0 : 0.0}; }
@@ -71,6 +72,9 @@ TEST(FramePacer, Decisions) {
         {"asleep at 60 Hz, waking within the slot of the last frame: waits for the slot",
          {Refresh(60), Ask(0, Decision::Draw), Drawn(0), DisplaysOn(false), Ask(5, Decision::Hold),
           DisplaysOn(true), Ask(6, Decision::Later, p60)}},
+        {"pacing switched off (the benchmarks' unpaced runs): every frame at once, even at 60 Hz",
+         {Refresh(60), Pacing(false), Ask(0, Decision::Draw), Drawn(0), Ask(10, Decision::Draw), Drawn(10),
+          Ask(12, Decision::Draw)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +86,7 @@ TEST(FramePacer, Decisions) {
                 case Step::Refresh: pacer.SetRefreshHz(s.value); break;
                 case Step::DisplaysOn: pacer.SetDisplaysOn(s.value != 0); break;
                 case Step::InSight: pacer.SetInSight(s.value != 0); break;
+                case Step::Pacing: plat::SetFramePacingForTesting(s.value != 0); break;
                 case Step::Drawn: pacer.Drawn(s.value); break;
                 case Step::Due: EXPECT_EQ(pacer.Due(s.value), s.dueAt != 0); break;
                 case Step::Ask: {
@@ -95,91 +100,7 @@ TEST(FramePacer, Decisions) {
                 }
             }
         }
-    }
-}
-
-// The window's use of the pacer, on a clock of whole milliseconds as the loop's timers keep it:
-// a spin tick every 10 ms asks for a frame; a frame left for later is drawn when its one-shot
-// timer (the slot, rounded up to the next millisecond) fires.
-struct SpinRun {
-    std::vector<double> frames;   // when each was drawn
-    std::vector<int> shownTick;   // the tick whose state it showed
-    int lastTick = 0;
-};
-
-SpinRun Simulate(double refreshHz, int ticks, bool paced = true) {
-    plat::SetFramePacingForTesting(paced);
-    TFramePacer pacer;
-    pacer.SetRefreshHz(refreshHz);
-    SpinRun run;
-    int latest = -1;
-    double timerAt = -1;
-    auto draw = [&](double t) {
-        pacer.Drawn(t);
-        run.frames.push_back(t);
-        run.shownTick.push_back(latest);
-        timerAt = -1;
-    };
-    auto ask = [&](double t) {
-        switch (pacer.Ask(t)) {
-            case Decision::Draw: draw(t); break;
-            case Decision::Later:
-                if (timerAt < 0) timerAt = t + std::max(1.0, std::ceil(pacer.DueAt() - t));
-                break;
-            case Decision::Hold: break;
-        }
-    };
-    const int end = ticks * 10 + 200;  // time for the last tick's frame
-    for (int t = 0; t <= end; ++t) {
-        if (t % 10 == 0 && t / 10 < ticks) {
-            latest = t / 10;
-            ask(t);
-        }
-        if (timerAt >= 0 && t >= timerAt) {
-            timerAt = -1;
-            if (pacer.Pending()) ask(t);
-        }
-    }
-    run.lastTick = latest;
-    plat::SetFramePacingForTesting(true);
-    return run;
-}
-
-TEST(FramePacer, SpinTicksOnMonitorsOfEachRefresh) {
-    struct Case {
-        double refreshHz;
-        bool paced;
-        int framesPerSecond;  // expected over the 100 ticks of a second (within one)
-    } cases[] = {
-        {0, true, 100},       // unknown: every tick, as without pacing
-        {100, true, 100},     // fast enough for every tick
-        {144, true, 100},
-        {60, true, 60},       // the full refresh, not 50 (every other tick)
-        {59.94, true, 60},
-        {75, true, 75},
-        {50, true, 50},
-        {30, true, 30},
-        {60, false, 100},     // pacing switched off (the benchmarks' unpaced runs)
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("refresh " + std::to_string(c.refreshHz) + (c.paced ? "" : " unpaced"));
-        const SpinRun run = Simulate(c.refreshHz, 100, c.paced);
-        const auto inFirstSecond =
-            std::count_if(run.frames.begin(), run.frames.end(), [](double t) { return t < 1000; });
-        EXPECT_NEAR(static_cast<double>(inFirstSecond), c.framesPerSecond, 1.0);
-        // No second holds more frames than the monitor shows, plus one.
-        const double limit = c.paced && c.refreshHz > 0 && c.refreshHz < 100 ? c.refreshHz + 1 : 101;
-        for (std::size_t i = 0; i < run.frames.size(); ++i) {
-            const auto inWindow = std::count_if(run.frames.begin() + static_cast<long>(i), run.frames.end(),
-                                                [&](double t) { return t < run.frames[i] + 1000; });
-            EXPECT_LE(static_cast<double>(inWindow), limit) << "from the frame at " << run.frames[i] << " ms";
-        }
-        // Each frame shows the state after the latest tick, and the last tick is shown.
-        ASSERT_FALSE(run.shownTick.empty());
-        for (std::size_t i = 0; i < run.frames.size(); ++i)
-            EXPECT_EQ(run.shownTick[i], std::min(static_cast<int>(run.frames[i]) / 10, run.lastTick));
-        EXPECT_EQ(run.shownTick.back(), run.lastTick);
-        EXPECT_LE(run.frames.back(), run.lastTick * 10 + (c.refreshHz > 0 ? 1000 / c.refreshHz + 1 : 0));
+        plat::SetFramePacingForTesting(true);
     }
 }
 

@@ -1,18 +1,15 @@
-// What every POSIX backend shares: the keysym table, double-click detection and the loop's rules
-// (a late timer ticks once; a quit message passes through nested loops to the outermost).
-#include <unistd.h>
+// What every POSIX backend shares: the keysym table and double-click detection. The shared loop's
+// rules are the backend contract's cases (tests/contract/), run on X11 and on Wayland.
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <cstdint>
+#include <vector>
 
-#include "platform/Timer.h"
 #include "platform/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/posix/posix_keys.h"
-#include "platform/posix/posix_loop.h"
 
 namespace {
 
@@ -66,69 +63,6 @@ TEST(PosixDoubleClick, SecondPressOfTheSameButtonCloseInTimeAndPlace) {
             EXPECT_EQ(detector.Press(p.button, p.time, p.x, p.y), p.isDouble) << c.name << ", press " << i;
         }
     }
-}
-
-// A source with nothing to say: the loop waits on an empty pipe until its next timer.
-class QuietSource : public plat::posix::EventSource {
-public:
-    QuietSource() {
-        if (pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
-        plat::posix::SetEventSource(this);
-    }
-    ~QuietSource() override {
-        plat::posix::SetEventSource(nullptr);
-        close(fds_[0]);
-        close(fds_[1]);
-    }
-    int Fd() override { return fds_[0]; }
-    void HandleEvents() override {}
-    void PaintPending() override {}
-    bool EventsQueued() override { return false; }
-    void Flush() override {}
-
-private:
-    int fds_[2];
-};
-
-TEST(PosixLoop, ALateTimerTicksOnceAndThenKeepsItsInterval) {
-    QuietSource source;
-    plat::TTimer timer(nullptr);
-    int ticks = 0;
-    timer.OnTimer = [&](plat::TObject*) { ++ticks; };
-    timer.SetInterval(250);
-    // Three intervals late, with nobody pumping.
-    const double late = plat::posix::NowMs() + 3 * 250;
-    while (plat::posix::NowMs() < late) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    plat::posix::ProcessMessages();
-    EXPECT_EQ(ticks, 1);
-    plat::posix::ProcessMessages();  // the missed ticks are not owed
-    EXPECT_EQ(ticks, 1);
-}
-
-TEST(PosixLoop, QuitInsideANestedLoopEndsItAndThenTheOutermost) {
-    QuietSource source;
-    plat::TTimer timer(nullptr);
-    timer.SetInterval(1);
-    int ticks = 0;
-    bool nestedEnded = false;
-    const auto runaway = [&] { return ticks > 50; };  // a loop the quit did not end
-    timer.OnTimer = [&](plat::TObject*) {
-        ++ticks;
-        if (ticks == 1) {
-            plat::posix::RunUntil(runaway);  // as a message box's loop runs inside a handler
-            nestedEnded = true;
-        } else if (ticks == 3) {
-            plat::posix::PostQuit();
-        }
-    };
-    plat::posix::RunUntil(runaway);
-    EXPECT_TRUE(nestedEnded);
-    EXPECT_EQ(ticks, 3);
-    EXPECT_FALSE(plat::posix::QuitPosted()) << "the outermost loop takes the quit message";
-    // Outside any loop, a quit message posted is taken by the next look at the queue.
-    plat::posix::PostQuit();
-    plat::posix::ProcessMessages();
-    EXPECT_FALSE(plat::posix::QuitPosted());
 }
 
 }  // namespace

@@ -79,29 +79,20 @@ TEST_F(FloatToStrTest, UsesTheChosenSeparatorWhateverTheProcessLocale) {
     EXPECT_EQ(plat::FloatToStr(42), "42");
 }
 
-// A Polish locale, ready for newlocale(): the system's, or one built with localedef into a
-// scratch directory (then LOCPATH must point there). Empty when neither is possible.
-std::string PolishLocalePath() {
-    if (locale_t loc = newlocale(LC_NUMERIC_MASK, "pl_PL.UTF-8", static_cast<locale_t>(0))) {
-        freelocale(loc);
-        return "system";
-    }
-    const std::string dir = ::testing::TempDir() + "lumiko_locales";
-    const std::string command = "mkdir -p '" + dir + "' && (test -d '" + dir +
-                                "/pl_PL.UTF-8' || localedef -i pl_PL -f UTF-8 '" + dir +
-                                "/pl_PL.UTF-8') >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0 ? dir : std::string();
+// The Polish locale scripts/setup.sh generates.
+bool PolishLocaleInstalled() {
+    locale_t loc = newlocale(LC_NUMERIC_MASK, "pl_PL.UTF-8", static_cast<locale_t>(0));
+    if (loc) freelocale(loc);
+    return loc != static_cast<locale_t>(0);
 }
 
 // The first DecimalSeparator() call reads the user's locale, so this runs in a fresh process
 // (the threadsafe death-test style re-executes the test binary).
 TEST(DecimalSeparator, DefaultsToTheUserLocaleWithoutChangingTheProcessLocale) {
-    const std::string localePath = PolishLocalePath();
-    if (localePath.empty()) GTEST_SKIP() << "no pl_PL locale and localedef failed";
+    ASSERT_TRUE(PolishLocaleInstalled()) << "no pl_PL.UTF-8 locale: scripts/setup.sh generates it";
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
-            if (localePath != "system") setenv("LOCPATH", localePath.c_str(), 1);
             setenv("LC_ALL", "pl_PL.UTF-8", 1);
             const char separator = plat::DecimalSeparator();
             const std::string text = plat::FloatToStr(-2.25);
@@ -110,7 +101,6 @@ TEST(DecimalSeparator, DefaultsToTheUserLocaleWithoutChangingTheProcessLocale) {
             std::snprintf(printed, sizeof printed, "%.1f", 0.5);
             std::fprintf(stderr, "separator '%c' text %s process locale %s printf %s\n", separator,
                          text.c_str(), processLocale.c_str(), printed);
-            // _Exit: glibc's newlocale keeps a copy of LOCPATH that LeakSanitizer would report.
             std::_Exit(separator == ',' && text == "-2,25" && processLocale == "C" &&
                               std::strcmp(printed, "0.5") == 0
                           ? 0

@@ -99,6 +99,8 @@ bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) < 8 && std::a
 
 class WaylandTest : public ::testing::Test {
 protected:
+    // The compositor run_under_sway.sh starts (and skips the run without); none here is a fault of
+    // the harness or the backend, never a reason to skip.
     static void SetUpTestSuite() {
         if (!std::getenv("WAYLAND_DISPLAY") || !wl::CompositorWithLayerShell()) return;
         std::string problem;
@@ -121,7 +123,9 @@ protected:
         connection.reset();
     }
     void SetUp() override {
-        if (!connection) GTEST_SKIP() << "no Wayland compositor with a layer shell (run_under_sway.sh starts one)";
+        ASSERT_TRUE(connection) << "no Wayland compositor with a layer shell at WAYLAND_DISPLAY="
+                                << (std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "(unset)")
+                                << ": run the tests through tests/wayland/run_under_sway.sh, which starts one";
     }
 
     // Handles the compositor's events until `done` (10 s at most).
@@ -358,15 +362,15 @@ TEST_F(WaylandTest, KeysBecomeWindowMessagesWithVirtualKeys) {
     const Rgb grey{90, 90, 90};
     DrawSplit(*window, events, 0, grey, grey);  // mapped: it has the keyboard
 
-    // The seat has a keyboard only while wtype's virtual one exists, so wtype waits a moment
-    // after making it, and the events are handled meanwhile.
+    // run_under_sway.sh keeps a keyboard in the seat, so the window has held a wl_keyboard since
+    // it connected: the key wtype types goes to it, queued until the events are handled.
     const struct {
         const char* key;
         unsigned vk;
     } cases[] = {{"Escape", VK_ESCAPE}, {"a", 'A'}, {"F1", VK_F1}, {"Return", VK_RETURN}};
     for (const auto& c : cases) {
         events.messages.clear();
-        ASSERT_EQ(Shell(std::string("wtype -s 300 -k ") + c.key + " &"), 0);
+        ASSERT_EQ(Shell(std::string("wtype -k ") + c.key), 0);
         EXPECT_TRUE(PumpUntil([&] { return events.Find(WM_KEYUP); })) << c.key;
         const Sent* down = events.Find(WM_KEYDOWN);
         ASSERT_TRUE(down) << c.key;
@@ -398,7 +402,7 @@ TEST_F(WaylandTest, ABoxShowsCentredOverTheSaverAndEnterClosesIt) {
         // The box is light; the saver under it is black.
         if (seen || !GrimCenter(connection->Outputs().front()->name, center) || Near(center, black)) return;
         seen = true;
-        Shell("wtype -s 300 -k Return &");
+        Shell("wtype -k Return");
     };
     watch.SetEnabled(true);
     EXPECT_EQ(plat::wayland::ShowBox(*connection, *input, "", "Lumiko", MB_OK, window.get()), IDOK);
@@ -426,7 +430,7 @@ TEST_F(WaylandTest, AnOutputAddedWhileShownGetsASurfaceAndTheDesktopGrows) {
 
     // The new output shows its own part of the frame.
     const Rgb blue{0, 0, 255}, orange{255, 128, 0};
-    PumpUntil([&] { return !window->AwaitingSlot(); });
+    ASSERT_TRUE(PumpUntil([&] { return !window->AwaitingSlot(); })) << "no frame slot after the output came";
     DrawSplit(*window, events, static_cast<int>(outputs.back()->desktop.left), blue, orange);
     Rgb seen{};
     ASSERT_TRUE(GrimCenter(outputs.back()->name, seen));

@@ -1,5 +1,6 @@
 // Forms as Win32 windows: the window procedure and the system's default one, frames, geometry,
-// full screen, captions, paints, and a window destroyed by someone else.
+// full screen, captions and paints. A window destroyed by someone else is the backend contract's
+// case, and a preview destroyed with its host win32_paint_test's.
 #include <tuple>
 
 #include "Win32TestSupport.h"
@@ -148,21 +149,22 @@ TEST_F(Win32Form, MaximisedBorderlessWindowCoversTheScreen) {
     EXPECT_TRUE(sawScreenSize);
 }
 
+// The form's place and size follow its window moved or sized by someone else. (One WM_SIZE per
+// size change and none for a move is the backend contract's case.)
 TEST_F(Win32Form, MovesAndSizesFromOutsideReachTheForm) {
     RecordingForm form;
     form.SetBorderStyle(plat::bsNone);
     form.Create();
     HWND window = Hwnd(form.Handle());
-    const int sizesBefore = form.Count(WM_SIZE);
     SetWindowPos(window, nullptr, 70, 80, 150, 90, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(form.Left(), 70);
     EXPECT_EQ(form.Top(), 80);
     EXPECT_EQ(form.ClientWidth(), 150);
     EXPECT_EQ(form.ClientHeight(), 90);
-    EXPECT_EQ(form.Count(WM_SIZE), sizesBefore + 1);
     SetWindowPos(window, nullptr, 10, 20, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
     EXPECT_EQ(form.Left(), 10);
-    EXPECT_EQ(form.Count(WM_SIZE), sizesBefore + 1) << "a move alone is no size change";
+    EXPECT_EQ(form.Top(), 20);
+    EXPECT_EQ(form.ClientWidth(), 150);
 }
 
 TEST_F(Win32Form, PaintIsValidatedSoItComesOnce) {
@@ -179,30 +181,6 @@ TEST_F(Win32Form, PaintIsValidatedSoItComesOnce) {
     plat::Application->ProcessMessages();
     EXPECT_EQ(form.Count(WM_PAINT), paints + 1);
     EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
-}
-
-// A host destroying its preview area destroys our window inside it: the window procedure hears of
-// it, and the form knows it has no window any more.
-TEST_F(Win32Form, WindowDestroyedFromOutsideIsReported) {
-    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    ASSERT_TRUE(host);
-    RecordingForm form;
-    form.Create();
-    HWND window = Hwnd(form.Handle());
-    plat::SetWindowLong(form.Handle(), GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_DISABLED);
-    EXPECT_TRUE(plat::SetParent(form.Handle(), reinterpret_cast<plat::WindowHandle>(host)));
-    form.SetBounds(0, 0, 200, 150);
-    EXPECT_EQ(GetParent(window), host);
-    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_CHILD | WS_DISABLED), WS_CHILD | WS_DISABLED)
-        << "a child keeps the styles it was given";
-
-    DestroyWindow(host);
-    EXPECT_EQ(form.Count(WM_DESTROY), 1);
-    EXPECT_FALSE(IsWindow(window));
-    EXPECT_FALSE(form.HandleAllocated());
-    form.Destroy();  // nothing left to destroy, and no second window made
-    EXPECT_FALSE(form.HandleAllocated());
 }
 
 TEST_F(Win32Form, ForeignAndMissingWindowsReadAsNothing) {

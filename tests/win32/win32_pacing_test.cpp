@@ -1,13 +1,9 @@
 // Frames nobody can see, on Windows: the display-off notification the system sends a window that
 // asked for the console's display state (WM_POWERBROADCAST with a POWERBROADCAST_SETTING, sent
 // here as the system sends it), and a hidden window. The saver goes on ticking, draws nothing, and
-// once it can be seen again its frame shows the latest tick's state. The refresh rate it paces to
-// is the monitor's current display frequency.
-#include <cstdio>
-
+// once it can be seen again its frame shows the latest tick's state.
 #include "Win32TestSupport.h"
 #include "platform/DisplayPower.h"
-#include "platform/Monitors.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/WatchedSaver.h"
 
@@ -82,19 +78,6 @@ TEST_F(Win32Pacing, HiddenWindowDrawsNothingUntilShownAgain) {
     ShowWindow(Window(), SW_SHOWNA);
     EXPECT_FALSE(form_->OutOfSight());
     ExpectFramesAgain();
-}
-
-// The rate the window paces to is its monitor's current display frequency (0 or 1: the hardware's
-// default, unknown: no pacing).
-TEST_F(Win32Pacing, RefreshRateIsTheMonitorsDisplayFrequency) {
-    DEVMODEW mode{};
-    mode.dmSize = sizeof mode;
-    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
-    std::printf("display frequency %lu Hz\n", static_cast<unsigned long>(mode.dmDisplayFrequency));
-    RecordProperty("display_frequency", static_cast<int>(mode.dmDisplayFrequency));
-    const double expected = mode.dmDisplayFrequency > 1 ? mode.dmDisplayFrequency : 0;
-    EXPECT_EQ(plat::RefreshRate(form_->Handle()), expected);
-    EXPECT_EQ(form_->Pacer.RefreshHz(), expected);
 }
 
 }  // namespace
