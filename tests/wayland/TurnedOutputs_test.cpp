@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ TEST_P(TurnedOutput, ShowsWhatAnOutputOfItsShapeShows) {
     const frames::Comparison c =
         frames::Compare(testsupport::AsFrame(turned), testsupport::AsFrame(plain), frames::kReferenceTolerance);
     if (c.pixelsOver > 0) {
+        std::error_code ignored;
+        std::filesystem::create_directories(frames::FailureDir(), ignored);
         const std::string stem = frames::FailureDir() + "/wayland-transform-" + turn.name;
         frames::WritePng(stem + "-turned.png", testsupport::AsFrame(turned));
         frames::WritePng(stem + "-plain.png", testsupport::AsFrame(plain));
