@@ -131,7 +131,7 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
     }
     box.layer = zwlr_layer_shell_v1_get_layer_surface(connection.LayerShell(), box.surface, output ? output->output : nullptr,
                                                       ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, ProgramName().c_str());
-    // The layout is the same at every scale: so is the box's size.
+    // The size the layout takes at this scale (at a fractional one it may grow by a few pixels).
     zwlr_layer_surface_v1_set_size(box.layer, static_cast<std::uint32_t>(picture.logicalWidth),
                                    static_cast<std::uint32_t>(picture.logicalHeight));
     zwlr_layer_surface_v1_set_keyboard_interactivity(box.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
@@ -152,9 +152,13 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
             if (wanted != scale) {
                 BoxPicture finer = LoadedDrawBox(text, caption, flags, wanted);
                 scale = wanted;
-                if (Usable(finer) && finer.logicalWidth == picture.logicalWidth &&
-                    finer.logicalHeight == picture.logicalHeight)
+                if (Usable(finer)) {
+                    // A fractional scale may round the box's size up to whole pixels.
+                    if (finer.logicalWidth != picture.logicalWidth || finer.logicalHeight != picture.logicalHeight)
+                        zwlr_layer_surface_v1_set_size(box.layer, static_cast<std::uint32_t>(finer.logicalWidth),
+                                                       static_cast<std::uint32_t>(finer.logicalHeight));
                     picture = std::move(finer);
+                }
             }
             if (picture.scale != shownScale) {
                 failed = !Attach(connection, box, picture);

@@ -36,8 +36,9 @@ constexpr unsigned long kFrame = 0x7A7A7A;  // the box's outermost ring, drawn t
 
 bool IsFrame(const Rgb& p) { return testsupport::IsColour(p, kFrame); }
 
-// The box centred on `p`: the outermost rectangle whose ring is the frame's colour all round and
-// which the output's middle row crosses; empty when there is none.
+// The box centred on `p`: the outermost rectangle the output's middle row crosses whose ring is
+// the frame's colour all round (a box of a fractional size in pixels, placed between them, would
+// have an edge lost); empty when there is none.
 Picture CutOutBox(const Picture& p) {
     if (p.Empty()) return {};
     const int y = p.height / 2;
@@ -97,7 +98,8 @@ Boxes ShownBoxes(double scale) {
     auto version = kwin.Start({LUMIKO_BINARY, "/c"});
     const std::string tag = std::to_string(static_cast<int>(scale * 100));
     boxes.version = ShownBox(kwin, "version-" + tag, any);
-    EXPECT_FALSE(boxes.version.Empty()) << "no version box; " << version->Stderr();
+    EXPECT_FALSE(boxes.version.Empty()) << "no version box with its whole frame (the output's picture is in "
+                                        << frames::FailureDir() << "); " << version->Stderr();
     EXPECT_TRUE(kwin.TypeKey(KEY_ENTER));
     EXPECT_TRUE(version->WaitFor(30000));
     EXPECT_EQ(version->exitStatus, 0) << version->Stderr();
@@ -106,7 +108,8 @@ Boxes ShownBoxes(double scale) {
     EXPECT_TRUE(kwin.TypeKey(KEY_F1));
     // Not the version box's size: the about box has more lines.
     boxes.about = ShownBox(kwin, "about-" + tag, [&](const Picture& box) { return box.height != boxes.version.height; });
-    EXPECT_FALSE(boxes.about.Empty()) << "no about box; " << saver->Stderr();
+    EXPECT_FALSE(boxes.about.Empty()) << "no about box with its whole frame (the output's picture is in "
+                                      << frames::FailureDir() << "); " << saver->Stderr();
     EXPECT_TRUE(kwin.TypeKey(KEY_ENTER));
     EXPECT_TRUE(kwin.TypeKey(KEY_ESC));
     EXPECT_TRUE(saver->WaitFor(30000));
@@ -161,19 +164,24 @@ TEST(BoxesOnKwin, AtAFractionalScaleTheyAreDrawnForTheOutputsPixels) {
             const Picture& at1 = *pair.first;
             const Picture& box = *pair.second;
             ASSERT_FALSE(box.Empty());
-            // Its logical size times the scale, rounded: one pixel of slack for where the
-            // compositor puts a centred box of an odd size.
-            EXPECT_NEAR(box.width, at1.width * scale, 1.0);
-            EXPECT_NEAR(box.height, at1.height * scale, 1.0);
+            // Its logical size times the scale: at a fractional one the box may grow by up to three
+            // logical pixels, so that it is whole pixels.
+            EXPECT_GE(box.width, at1.width * scale - 1);
+            EXPECT_LE(box.width, (at1.width + 3) * scale + 1);
+            EXPECT_GE(box.height, at1.height * scale - 1);
+            EXPECT_LE(box.height, (at1.height + 3) * scale + 1);
             const Picture enlarged = Enlarged(at1, box.width, box.height);
             const double sharp = RimPerInk(box), reference = RimPerInk(at1), soft = RimPerInk(enlarged);
             std::printf("%s at %g: rim per ink %.3f (at 1: %.3f, enlarged from 1: %.3f)\n", name.c_str(), scale, sharp,
                         reference, soft);
-            const std::string tag = name + "-" + std::to_string(static_cast<int>(scale * 100));
-            Save(box, tag);
-            Save(enlarged, tag + "-enlarged");
-            EXPECT_LT(sharp, soft * 0.8) << "softer than drawn for its pixels: see " << frames::FailureDir() << "/kwin-box-"
-                                         << tag << "*.png";
+            // As sharp as at scale 1; enlarged, several times softer.
+            if (sharp >= reference * 1.25) {
+                const std::string tag = name + "-" + std::to_string(static_cast<int>(scale * 100));
+                Save(box, tag);
+                Save(enlarged, tag + "-enlarged");
+                ADD_FAILURE() << "softer than drawn for its pixels: see " << frames::FailureDir() << "/kwin-box-" << tag
+                              << "*.png";
+            }
         }
     }
 }

@@ -145,6 +145,17 @@ void FillRect(cairo_t* cr, unsigned rgb, double x, double y, double width, doubl
     cairo_fill(cr);
 }
 
+// `size` logical pixels, or a few more, such that at `scale` they are whole buffer pixels (at 1.25
+// a multiple of 4, at 1.5 of 2): a compositor then shows the buffer one pixel to one, where a box
+// a fraction of a pixel larger would have a row or a column of it lost or doubled.
+int WholeAtScale(int size, double scale) {
+    for (int more = 0; more < 24; ++more) {
+        const double pixels = (size + more) * scale;
+        if (std::abs(pixels - std::round(pixels)) < 1e-6) return size + more;
+    }
+    return size;
+}
+
 // A length in logical pixels at `scale`, in whole buffer pixels.
 int Scaled(double logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
 
@@ -191,8 +202,8 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     int width = std::max({textLeft + textWidth + kMargin, kMargin + title.Width() + kMargin,
                           kButtonWidth + 2 * kMargin, kMinWidth});
     int height = textTop + textHeight + kMargin + kButtonHeight + kMargin;
-    width = std::min(width, kMaxLogicalSize);
-    height = std::min(height, kMaxLogicalSize);
+    width = WholeAtScale(std::min(width, kMaxLogicalSize), scale);
+    height = WholeAtScale(std::min(height, kMaxLogicalSize), scale);
     const int buttonX = (width - kButtonWidth) / 2;
     const int buttonY = height - kMargin - kButtonHeight;
 
