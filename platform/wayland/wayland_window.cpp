@@ -235,8 +235,14 @@ void Window::Sync() {
         if (fullScreen_) {
             for (Output* o : outputs) {
                 auto has = std::find_if(surfaces_.begin(), surfaces_.end(), [&](auto& s) { return s->output == o; });
-                if (has == surfaces_.end()) CreateLayerSurface(o);
-                else (*has)->part = o->desktop;  // the layout moves when outputs come or go
+                if (has == surfaces_.end()) {
+                    CreateLayerSurface(o);
+                } else {
+                    // The layout moves when outputs come or go, and an output turned has other
+                    // pixels: its surface's configure may have come before the output's `done`.
+                    (*has)->part = o->desktop;
+                    if ((*has)->configured) FitBuffer(**has);
+                }
             }
         } else if (surfaces_.empty()) {
             CreateToplevel();
@@ -303,6 +309,31 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
     }
     s.logicalWidth = width;
     s.logicalHeight = height;
+    FitBuffer(s);
+    s.configured = true;
+    paintPending_ = true;
+    Later([](Window& w) {
+        w.SendGeometry();
+        if (currentGl == &w) w.BindGl();
+        if (!w.paced_) {
+            // From the first configure on, the compositor's frame callbacks pace this window; the
+            // first frame may go out at once.
+            w.paced_ = true;
+            w.events_.Message(WM_FRAMESLOT, 0, 0);
+            w.events_.Message(WM_FRAMESLOT, 1, 0);
+            return;
+        }
+        // A configured surface wants a buffer: the next frame goes out at once, unless one is on
+        // its way to a surface that will call back. (A frame drawn while no surface was
+        // configured went nowhere: its slot is given back here too.)
+        if (w.awaitingSlot_ && std::none_of(w.surfaces_.begin(), w.surfaces_.end(), [](auto& o) { return o->frame; }))
+            w.awaitingSlot_ = false;
+        if (!w.awaitingSlot_) w.events_.Message(WM_FRAMESLOT, 1, 0);
+    });
+}
+
+void Window::FitBuffer(Surface& s) {
+    const int width = s.logicalWidth, height = s.logicalHeight;
     int pixelWidth = width, pixelHeight = height;
     if (s.output) {
         s.part = s.output->desktop;
@@ -325,30 +356,12 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
     } else {
         s.part = RECT{0, 0, width, height};
     }
-    if (s.target.surface == EGL_NO_SURFACE)
+    if (s.target.surface == EGL_NO_SURFACE) {
         gl_.CreateTarget(s.target, s.surface, pixelWidth, pixelHeight);
-    else
+    } else if (pixelWidth != s.target.width || pixelHeight != s.target.height) {
         gl_.ResizeTarget(s.target, pixelWidth, pixelHeight);
-    s.configured = true;
-    paintPending_ = true;
-    Later([](Window& w) {
-        w.SendGeometry();
-        if (currentGl == &w) w.BindGl();
-        if (!w.paced_) {
-            // From the first configure on, the compositor's frame callbacks pace this window; the
-            // first frame may go out at once.
-            w.paced_ = true;
-            w.events_.Message(WM_FRAMESLOT, 0, 0);
-            w.events_.Message(WM_FRAMESLOT, 1, 0);
-            return;
-        }
-        // A configured surface wants a buffer: the next frame goes out at once, unless one is on
-        // its way to a surface that will call back. (A frame drawn while no surface was
-        // configured went nowhere: its slot is given back here too.)
-        if (w.awaitingSlot_ && std::none_of(w.surfaces_.begin(), w.surfaces_.end(), [](auto& o) { return o->frame; }))
-            w.awaitingSlot_ = false;
-        if (!w.awaitingSlot_) w.events_.Message(WM_FRAMESLOT, 1, 0);
-    });
+        paintPending_ = true;
+    }
 }
 
 void Window::FrameDone(Surface& s) {

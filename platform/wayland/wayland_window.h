@@ -92,6 +92,8 @@ private:
     void CreateToplevel();
     void DestroySurface(Surface& surface);
     void Configured(Surface& surface, int width, int height, std::uint32_t serial);
+    // The buffer for the surface's logical size on its output as the output is now: its pixels.
+    void FitBuffer(Surface& surface);
     void FrameDone(Surface& surface);
     // The slot a callback would have opened, when no surface still holds one.
     void ReleaseStrandedSlot();
