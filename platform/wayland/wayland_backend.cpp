@@ -168,10 +168,12 @@ int WaylandBackend::MessageBox(WindowHandle owner, const AnsiString& text, const
     if (!connection_) return IDOK;
     FormState* s = StateOf(owner);
     Window* window = s && s->window ? s->window.get() : nullptr;
-    // The owner takes no input while its box is open, as on Windows.
+    // The owner takes no input while its box is open, as on Windows. The box's loop may destroy
+    // it: it is found again by its id.
+    const std::uint64_t id = window ? window->Id() : 0;
     if (window) window->SetInputAllowed(false);
     const int result = ShowBox(*connection_, *input_, text, caption, flags, window && window->FullScreen() ? window : nullptr);
-    if (window && StateOf(owner)) window->SetInputAllowed(true);
+    if (Window* stillThere = Window::Find(id)) stillThere->SetInputAllowed(true);
     return result;
 }
 

@@ -63,16 +63,17 @@ struct OutputData {
 };
 
 void OnGeometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t, std::int32_t,
-                const char*, const char*, std::int32_t) {
+                const char*, const char*, std::int32_t transform) {
     Output& o = *static_cast<OutputData*>(data)->output;
     o.logicalX = x;
     o.logicalY = y;
+    o.transform = transform;
 }
 void OnMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t refresh) {
     if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
     Output& o = *static_cast<OutputData*>(data)->output;
-    o.pixelWidth = width;
-    o.pixelHeight = height;
+    o.modeWidth = width;
+    o.modeHeight = height;
     o.refreshMilliHz = refresh;
 }
 void OnScale(void* data, wl_output*, std::int32_t factor) { static_cast<OutputData*>(data)->output->scale = factor; }
@@ -112,6 +113,12 @@ std::unique_ptr<Connection> Connection::Open(std::string& problem) {
     if (!c->layerShell_) {
         problem = "the Wayland compositor \"" + DisplayName() +
                   "\" has no layer shell (zwlr_layer_shell_v1), needed to cover the screen";
+        return nullptr;
+    }
+    // Every window that is not full screen is an xdg_toplevel (and a saver that leaves full screen
+    // becomes one): asked for now, not when a window would fail without it.
+    if (!c->wmBase_) {
+        problem = "the Wayland compositor \"" + DisplayName() + "\" offers no xdg_wm_base (xdg-shell), needed for windows";
         return nullptr;
     }
     c->outputsChanged_ = false;  // the first layout is no change
@@ -178,6 +185,8 @@ void Connection::AddOutput(std::uint32_t name, std::uint32_t version) {
 }
 
 void Connection::OutputDone(Output& output) {
+    // The mode and the transform may come in either order: the size as seen is known only now.
+    SeeMode(output);
     output.ready = true;
     OutputsChanged();
 }

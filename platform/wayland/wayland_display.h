@@ -28,7 +28,8 @@ namespace plat::wayland {
 class Connection final : public posix::EventSource {
 public:
     // Connects to the compositor WAYLAND_SOCKET or WAYLAND_DISPLAY names and binds its globals.
-    // Null with `problem` set (one line) when there is none, or it has no layer shell.
+    // Null with `problem` set (one line) when there is none, or it lacks a global the backend
+    // needs (wl_compositor, the layer shell, xdg_wm_base).
     static std::unique_ptr<Connection> Open(std::string& problem);
     ~Connection() override;
     Connection(const Connection&) = delete;

@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/ProgramName.h"
 #include "platform/posix/posix_loop.h"
@@ -13,6 +14,8 @@
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_window.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 namespace plat::wayland {
@@ -26,12 +29,9 @@ struct BoxTarget final : InputTarget {
     posix::DoubleClick clicks;
     void Input(UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE)) closed = true;
-        if (msg == WM_LBUTTONUP) {
-            const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-            const BoxRect& ok = picture->okButton;  // in buffer pixels; the pointer's are the surface's
-            const int bx = x * picture->scale, by = y * picture->scale;
-            if (bx >= ok.x && bx < ok.x + ok.width && by >= ok.y && by < ok.y + ok.height) closed = true;
-        }
+        if (msg == WM_LBUTTONUP &&
+            OnOkButton(*picture, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))
+            closed = true;
     }
     Point ClientPoint(double x, double y) const override { return Point{static_cast<int>(x), static_cast<int>(y)}; }
     posix::DoubleClick& DoubleClicks() override { return clicks; }
@@ -41,7 +41,10 @@ struct BoxTarget final : InputTarget {
 struct BoxSurface {
     wl_surface* surface = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
-    wl_buffer* buffer = nullptr;
+    wp_viewport* viewport = nullptr;
+    wp_fractional_scale_v1* fractional = nullptr;
+    std::vector<wl_buffer*> buffers;  // every picture shown, let go with the box
+    double preferredScale = 0;        // the compositor's fractional scale, once it names one
     bool configured = false;
     bool gone = false;
 };
@@ -52,6 +55,11 @@ void OnConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
 }
 void OnClosed(void* data, zwlr_layer_surface_v1*) { static_cast<BoxSurface*>(data)->gone = true; }
 const zwlr_layer_surface_v1_listener kListener = {OnConfigure, OnClosed};
+
+void OnPreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+    static_cast<BoxSurface*>(data)->preferredScale = scale / 120.0;  // in 120ths
+}
+const wp_fractional_scale_v1_listener kFractionalListener = {OnPreferredScale};
 
 wl_buffer* ShmBuffer(wl_shm* shm, const BoxPicture& picture) {
     const int stride = picture.width * 4;
@@ -73,6 +81,31 @@ wl_buffer* ShmBuffer(wl_shm* shm, const BoxPicture& picture) {
     return buffer;
 }
 
+bool Usable(const BoxPicture& picture) {
+    return picture.width > 0 && picture.height > 0 &&
+           picture.pixels.size() >= static_cast<std::size_t>(picture.width) * picture.height;
+}
+
+// Shows `picture` on the box: at a whole scale the buffer scale says how fine it is; at a
+// fractional one the viewport shows its pixels over the box's logical size, one to one.
+bool Attach(Connection& connection, BoxSurface& box, const BoxPicture& picture) {
+    wl_buffer* buffer = ShmBuffer(connection.Shm(), picture);
+    if (!buffer) return false;
+    box.buffers.push_back(buffer);
+    const int whole = static_cast<int>(picture.scale);
+    if (box.viewport && whole != picture.scale) {
+        wl_surface_set_buffer_scale(box.surface, 1);
+        wp_viewport_set_destination(box.viewport, picture.logicalWidth, picture.logicalHeight);
+    } else {
+        if (box.viewport) wp_viewport_set_destination(box.viewport, -1, -1);
+        wl_surface_set_buffer_scale(box.surface, whole);
+    }
+    wl_surface_attach(box.surface, buffer, 0, 0);
+    wl_surface_damage(box.surface, 0, 0, picture.logicalWidth, picture.logicalHeight);
+    wl_surface_commit(box.surface);
+    return true;
+}
+
 }  // namespace
 
 int ShowBox(Connection& connection, Input& input, const AnsiString& text, const AnsiString& caption, unsigned flags,
@@ -82,42 +115,67 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
         const auto outputs = connection.Outputs();
         output = outputs.empty() ? nullptr : outputs.front();
     }
-    const BoxPicture picture = LoadedDrawBox(text, caption, flags, output ? output->scale : 1);
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.pixels.size() < static_cast<std::size_t>(picture.width) * picture.height || !connection.Shm())
-        return IDOK;
+    // The output's whole scale until the compositor names a fractional one for the box.
+    double scale = output ? output->scale : 1;
+    BoxPicture picture = LoadedDrawBox(text, caption, flags, scale);
+    if (!Usable(picture) || !connection.Shm()) return IDOK;
     BoxTarget target;
     target.picture = &picture;
     BoxSurface box;
     box.surface = wl_compositor_create_surface(connection.Compositor());
     SetTarget(box.surface, &target);
+    // A fractional scale needs the viewport to show a buffer of any size over the box.
+    if (connection.FractionalScale() && connection.Viewporter()) {
+        box.viewport = wp_viewporter_get_viewport(connection.Viewporter(), box.surface);
+        box.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(connection.FractionalScale(), box.surface);
+        wp_fractional_scale_v1_add_listener(box.fractional, &kFractionalListener, &box);
+    }
     box.layer = zwlr_layer_shell_v1_get_layer_surface(connection.LayerShell(), box.surface, output ? output->output : nullptr,
                                                       ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, ProgramName().c_str());
+    // The size the layout takes at this scale (at a fractional one it may grow by a few pixels).
     zwlr_layer_surface_v1_set_size(box.layer, static_cast<std::uint32_t>(picture.logicalWidth),
                                    static_cast<std::uint32_t>(picture.logicalHeight));
-    wl_surface_set_buffer_scale(box.surface, picture.scale);
     zwlr_layer_surface_v1_set_keyboard_interactivity(box.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
     zwlr_layer_surface_v1_add_listener(box.layer, &kListener, &box);
     wl_surface_commit(box.surface);
-    box.buffer = ShmBuffer(connection.Shm(), picture);
 
+    // The owner may be gone when the box closes (the nested loop runs its window procedures):
+    // it is found again by its id, never by its address.
+    const std::uint64_t ownerId = owner ? owner->Id() : 0;
     if (owner) owner->SetBelowBoxes(true);
-    bool shown = false;
+    double shownScale = 0;  // the scale of the picture on the box; 0: none yet
+    bool failed = false;
     posix::RunUntil([&] {
-        if (box.configured && !shown && box.buffer) {
-            wl_surface_attach(box.surface, box.buffer, 0, 0);
-            wl_surface_damage(box.surface, 0, 0, picture.width, picture.height);
-            wl_surface_commit(box.surface);
-            shown = true;
+        if (box.configured && !failed) {
+            // Drawn anew for a scale the compositor names later (or when the box moves to
+            // an output of another scale).
+            const double wanted = box.preferredScale > 0 && box.viewport ? box.preferredScale : scale;
+            if (wanted != scale) {
+                BoxPicture finer = LoadedDrawBox(text, caption, flags, wanted);
+                scale = wanted;
+                if (Usable(finer)) {
+                    // A fractional scale may round the box's size up to whole pixels.
+                    if (finer.logicalWidth != picture.logicalWidth || finer.logicalHeight != picture.logicalHeight)
+                        zwlr_layer_surface_v1_set_size(box.layer, static_cast<std::uint32_t>(finer.logicalWidth),
+                                                       static_cast<std::uint32_t>(finer.logicalHeight));
+                    picture = std::move(finer);
+                }
+            }
+            if (picture.scale != shownScale) {
+                failed = !Attach(connection, box, picture);
+                shownScale = picture.scale;
+            }
         }
-        return target.closed || box.gone || !box.buffer;
+        return target.closed || box.gone || failed;
     });
 
-    if (owner) owner->SetBelowBoxes(false);
+    if (Window* stillThere = Window::Find(ownerId)) stillThere->SetBelowBoxes(false);
     input.Forget(&target);
+    if (box.fractional) wp_fractional_scale_v1_destroy(box.fractional);
+    if (box.viewport) wp_viewport_destroy(box.viewport);
     zwlr_layer_surface_v1_destroy(box.layer);
     wl_surface_destroy(box.surface);
-    if (box.buffer) wl_buffer_destroy(box.buffer);
+    for (wl_buffer* buffer : box.buffers) wl_buffer_destroy(buffer);
     connection.Flush();
     return IDOK;
 }

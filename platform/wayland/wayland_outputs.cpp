@@ -4,6 +4,13 @@
 
 namespace plat::wayland {
 
+void SeeMode(Output& output) {
+    // WL_OUTPUT_TRANSFORM_90, _270, _FLIPPED_90 and _FLIPPED_270 are the odd ones.
+    const bool quarterTurn = output.transform % 2 != 0;
+    output.pixelWidth = quarterTurn ? output.modeHeight : output.modeWidth;
+    output.pixelHeight = quarterTurn ? output.modeWidth : output.modeHeight;
+}
+
 void LayOutDesktop(std::vector<Output*>& outputs) {
     std::vector<Output*> ready;
     for (Output* output : outputs) {

@@ -14,9 +14,11 @@ namespace plat::wayland {
 
 namespace {
 Window* currentGl = nullptr;  // the window the context is bound to
+std::uint64_t lastId = 0;     // windows' and surfaces' ids: never given twice
 }
 
 struct Window::Surface final : InputTarget {
+    const std::uint64_t id = ++lastId;
     Window* window = nullptr;
     Output* output = nullptr;  // a layer surface's output
     wl_surface* surface = nullptr;
@@ -88,24 +90,16 @@ struct WindowListeners {
     }
     static void Closed(Surface& s) {
         // The compositor took the surface away (its output went): let it go, and lay out again.
-        Window* w = s.window;
-        Surface* gone = &s;
-        w->connection_.Defer([w, gone] {
-            if (std::find(Window::All().begin(), Window::All().end(), w) == Window::All().end()) return;
-            for (auto& owned : w->surfaces_)
-                if (owned.get() == gone) {
-                    w->DestroySurface(*owned);
-                    w->surfaces_.erase(std::find(w->surfaces_.begin(), w->surfaces_.end(), owned));
-                    break;
-                }
+        s.window->Later([gone = s.id](Window& w) {
+            auto owned = std::find_if(w.surfaces_.begin(), w.surfaces_.end(), [&](auto& o) { return o->id == gone; });
+            if (owned == w.surfaces_.end()) return;
+            w.DestroySurface(**owned);
+            w.surfaces_.erase(owned);
+            w.ReleaseStrandedSlot();
         });
     }
     static void Close(Surface& s) {
-        Window* w = s.window;
-        w->connection_.Defer([w] {
-            if (std::find(Window::All().begin(), Window::All().end(), w) != Window::All().end())
-                w->events_.Message(WM_CLOSE, 0, 0);
-        });
+        s.window->Later([](Window& w) { w.events_.Message(WM_CLOSE, 0, 0); });
     }
     static void FrameDone(Surface& s) { s.window->FrameDone(s); }
 };
@@ -129,8 +123,20 @@ std::vector<Window*>& Window::All() {
     return all;
 }
 
+Window* Window::Find(std::uint64_t id) {
+    for (Window* w : All())
+        if (w->id_ == id) return w;
+    return nullptr;
+}
+
+void Window::Later(std::function<void(Window&)> call) {
+    connection_.Defer([id = id_, call = std::move(call)] {
+        if (Window* w = Find(id)) call(*w);
+    });
+}
+
 Window::Window(Connection& connection, Gl& gl, Input& input, WindowEvents& events)
-    : connection_(connection), gl_(gl), input_(input), events_(events) {
+    : id_(++lastId), connection_(connection), gl_(gl), input_(input), events_(events) {
     All().push_back(this);
 }
 
@@ -224,12 +230,19 @@ void Window::Sync() {
         DestroySurface(s);
         it = surfaces_.erase(it);
     }
+    ReleaseStrandedSlot();
     if (shown_) {
         if (fullScreen_) {
             for (Output* o : outputs) {
                 auto has = std::find_if(surfaces_.begin(), surfaces_.end(), [&](auto& s) { return s->output == o; });
-                if (has == surfaces_.end()) CreateLayerSurface(o);
-                else (*has)->part = o->desktop;  // the layout moves when outputs come or go
+                if (has == surfaces_.end()) {
+                    CreateLayerSurface(o);
+                } else {
+                    // The layout moves when outputs come or go, and an output turned has other
+                    // pixels: its surface's configure may have come before the output's `done`.
+                    (*has)->part = o->desktop;
+                    if ((*has)->configured) FitBuffer(**has);
+                }
             }
         } else if (surfaces_.empty()) {
             CreateToplevel();
@@ -288,8 +301,39 @@ void Window::DestroySurface(Surface& s) {
 }
 
 void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
+    // A callback asked for before this configure may wait for a buffer that fits it (or for a
+    // surface the compositor no longer shows): it is not waited for.
+    if (s.frame) {
+        wl_callback_destroy(s.frame);
+        s.frame = nullptr;
+    }
     s.logicalWidth = width;
     s.logicalHeight = height;
+    FitBuffer(s);
+    s.configured = true;
+    paintPending_ = true;
+    Later([](Window& w) {
+        w.SendGeometry();
+        if (currentGl == &w) w.BindGl();
+        if (!w.paced_) {
+            // From the first configure on, the compositor's frame callbacks pace this window; the
+            // first frame may go out at once.
+            w.paced_ = true;
+            w.events_.Message(WM_FRAMESLOT, 0, 0);
+            w.events_.Message(WM_FRAMESLOT, 1, 0);
+            return;
+        }
+        // A configured surface wants a buffer: the next frame goes out at once, unless one is on
+        // its way to a surface that will call back. (A frame drawn while no surface was
+        // configured went nowhere: its slot is given back here too.)
+        if (w.awaitingSlot_ && std::none_of(w.surfaces_.begin(), w.surfaces_.end(), [](auto& o) { return o->frame; }))
+            w.awaitingSlot_ = false;
+        if (!w.awaitingSlot_) w.events_.Message(WM_FRAMESLOT, 1, 0);
+    });
+}
+
+void Window::FitBuffer(Surface& s) {
+    const int width = s.logicalWidth, height = s.logicalHeight;
     int pixelWidth = width, pixelHeight = height;
     if (s.output) {
         s.part = s.output->desktop;
@@ -312,24 +356,12 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
     } else {
         s.part = RECT{0, 0, width, height};
     }
-    if (s.target.surface == EGL_NO_SURFACE)
+    if (s.target.surface == EGL_NO_SURFACE) {
         gl_.CreateTarget(s.target, s.surface, pixelWidth, pixelHeight);
-    else
+    } else if (pixelWidth != s.target.width || pixelHeight != s.target.height) {
         gl_.ResizeTarget(s.target, pixelWidth, pixelHeight);
-    s.configured = true;
-    paintPending_ = true;
-    connection_.Defer([this] {
-        if (std::find(All().begin(), All().end(), this) == All().end()) return;
-        SendGeometry();
-        if (currentGl == this) BindGl();
-        if (!paced_) {
-            // From the first configure on, the compositor's frame callbacks pace this window; the
-            // first frame may go out at once.
-            paced_ = true;
-            events_.Message(WM_FRAMESLOT, 0, 0);
-            events_.Message(WM_FRAMESLOT, 1, 0);
-        }
-    });
+        paintPending_ = true;
+    }
 }
 
 void Window::FrameDone(Surface& s) {
@@ -337,9 +369,18 @@ void Window::FrameDone(Surface& s) {
     s.frame = nullptr;
     if (!awaitingSlot_) return;
     awaitingSlot_ = false;
-    connection_.Defer([this] {
-        if (std::find(All().begin(), All().end(), this) != All().end()) events_.Message(WM_FRAMESLOT, 1, 0);
-    });
+    OpenSlotLater();
+}
+
+void Window::ReleaseStrandedSlot() {
+    // The callbacks owed died with their surfaces: none will come.
+    if (!awaitingSlot_ || std::any_of(surfaces_.begin(), surfaces_.end(), [](auto& s) { return s->frame; })) return;
+    awaitingSlot_ = false;
+    OpenSlotLater();
+}
+
+void Window::OpenSlotLater() {
+    Later([](Window& w) { w.events_.Message(WM_FRAMESLOT, 1, 0); });
 }
 
 void Window::SendGeometry() {
@@ -402,9 +443,7 @@ bool Window::Present() {
     const bool ok = gl_.Present(parts, client.right - client.left, client.bottom - client.top);
     if (gl_.Dropped()) {
         // Nothing went out, so no frame callback comes: the next slot is open now.
-        connection_.Defer([this] {
-            if (std::find(All().begin(), All().end(), this) != All().end()) events_.Message(WM_FRAMESLOT, 1, 0);
-        });
+        OpenSlotLater();
     } else if (!parts.empty()) {
         awaitingSlot_ = true;
     }

@@ -3,9 +3,12 @@
 // keyboard: the desktop the backend lays out (wayland_outputs.h) is its client area. Otherwise it
 // is one xdg_toplevel. Outputs coming and going add and drop its surfaces and send it
 // WM_DISPLAYCHANGE. Each surface asks for a frame callback before its buffer goes out; a callback
-// opens the window's next frame slot (WM_FRAMESLOT).
+// opens the window's next frame slot (WM_FRAMESLOT). A callback that can no longer come (its
+// surface gone, or configured anew) does not hold the window up: the slot opens then.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +77,11 @@ public:
     double RefreshHz() const;
 
     static std::vector<Window*>& All();
+    // Each window has an id of its own, never given to another: calls deferred past the moment
+    // they were made for find their window by it, and find none once it is gone, even when a new
+    // window has taken its address.
+    std::uint64_t Id() const { return id_; }
+    static Window* Find(std::uint64_t id);
 
     struct Surface;
 
@@ -84,10 +92,17 @@ private:
     void CreateToplevel();
     void DestroySurface(Surface& surface);
     void Configured(Surface& surface, int width, int height, std::uint32_t serial);
+    // The buffer for the surface's logical size on its output as the output is now: its pixels.
+    void FitBuffer(Surface& surface);
     void FrameDone(Surface& surface);
+    // The slot a callback would have opened, when no surface still holds one.
+    void ReleaseStrandedSlot();
+    void OpenSlotLater();
+    void Later(std::function<void(Window&)> call);
     std::vector<GlPart> Parts();
     void SendGeometry();
 
+    const std::uint64_t id_;
     Connection& connection_;
     Gl& gl_;
     Input& input_;

@@ -155,8 +155,9 @@ SwaySession::SwaySession(const std::vector<SwayOutput>& outputs, Options options
     for (std::size_t i = 0; i < asked_.size(); ++i) {
         const SwayOutput& o = asked_[i];
         config << "output " << prefix << i + 1 << " mode " << o.width << "x" << o.height << " position "
-               << static_cast<int>(x) << " 0 scale " << FormatScale(o.scale) << "\n";
-        x += o.width / o.scale;
+               << static_cast<int>(x) << " 0 scale " << FormatScale(o.scale) << " transform " << o.transform << "\n";
+        const bool quarterTurn = o.transform.find("90") != std::string::npos || o.transform.find("270") != std::string::npos;
+        x += (quarterTurn ? o.height : o.width) / o.scale;
     }
     for (const std::string& appId : options_.floating)
         config << "for_window [app_id=\"^" << appId << "$\"] floating enable, border none\n";

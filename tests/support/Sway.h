@@ -25,6 +25,9 @@ namespace testsupport {
 struct SwayOutput {
     int width, height;  // the mode, in pixels
     double scale = 1;
+    // sway's output transform: normal, 90, 180, 270, flipped, flipped-90... The monitor turned:
+    // at 90 and 270 (flipped or not) the output is as wide as the mode is high.
+    std::string transform = "normal";
 };
 
 // An output as sway reports it: the mode in pixels, the place and size in the layout in logical

@@ -1,6 +1,6 @@
 // The Wayland message box's picture, drawn with the system's real fonts: the program's own boxes
-// show their whole text inside the frame, the OK button shows, a doubled output scale draws finer
-// instead of enlarging, and Polish letters all have glyphs.
+// show their whole text inside the frame at every scale (fractional ones too), the OK button shows,
+// a doubled output scale draws finer instead of enlarging, and Polish letters all have glyphs.
 #include "platform/wayland/boxpicture/wayland_boxpicture.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ std::vector<BoxCase> ProgramBoxes() {
     };
 }
 
-class ProgramBox : public ::testing::TestWithParam<std::tuple<BoxCase, int>> {};
+class ProgramBox : public ::testing::TestWithParam<std::tuple<BoxCase, double>> {};
 
 TEST_P(ProgramBox, ShowsItsWholeTextAndTheButtonInsideItsFrame) {
     const auto& [c, scale] = GetParam();
@@ -83,6 +83,8 @@ TEST_P(ProgramBox, ShowsItsWholeTextAndTheButtonInsideItsFrame) {
     ASSERT_GT(box.width, 0);
     ASSERT_GT(box.height, 0);
     ASSERT_EQ(box.pixels.size(), static_cast<size_t>(box.width) * box.height);
+    EXPECT_EQ(box.scale, scale);
+    // Whole pixels at every scale: the logical size is one the scale takes to whole pixels.
     EXPECT_EQ(box.width, box.logicalWidth * scale);
     EXPECT_EQ(box.height, box.logicalHeight * scale);
     EXPECT_EQ(box.missingGlyphs, 0);
@@ -99,7 +101,7 @@ TEST_P(ProgramBox, ShowsItsWholeTextAndTheButtonInsideItsFrame) {
         ASSERT_EQ(box.pixels[static_cast<size_t>(y) * box.width + box.width - 1], frame) << "right, y " << y;
     }
     // Nothing cut: the text keeps clear of the frame on every side.
-    const int clear = 4 * scale;
+    const int clear = static_cast<int>(4 * scale);
     EXPECT_FALSE(AnyInk(box, 0, 0, box.width, clear)) << "text at the top edge";
     EXPECT_FALSE(AnyInk(box, 0, box.height - clear, box.width, box.height)) << "text at the bottom edge";
     EXPECT_FALSE(AnyInk(box, 0, 0, clear, box.height)) << "text at the left edge";
@@ -130,10 +132,15 @@ TEST_P(ProgramBox, ShowsItsWholeTextAndTheButtonInsideItsFrame) {
     EXPECT_TRUE(AnyInk(box, 0, ok.y - 40 * scale, box.width, ok.y)) << "the text's last line is missing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, ProgramBox, ::testing::Combine(::testing::ValuesIn(ProgramBoxes()), ::testing::Values(1, 2)),
+INSTANTIATE_TEST_SUITE_P(Boxes, ProgramBox,
+                         ::testing::Combine(::testing::ValuesIn(ProgramBoxes()), ::testing::Values(1.0, 1.25, 1.5, 2.0)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_x" +
-                                    std::to_string(std::get<1>(info.param));
+                             // _x1, _x1_25, _x1_5, _x2
+                             std::string scale = std::to_string(std::get<1>(info.param));
+                             scale.erase(scale.find_last_not_of('0') + 1);
+                             if (scale.back() == '.') scale.pop_back();
+                             std::replace(scale.begin(), scale.end(), '.', '_');
+                             return std::string(std::get<0>(info.param).name) + "_x" + scale;
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -270,7 +277,7 @@ TEST(BoxInput, KeysThatClose) {
 }
 
 TEST(BoxInput, ClicksInSurfaceCoordinatesAtEveryScale) {
-    for (int scale : {1, 2}) {
+    for (double scale : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(scale);
         const BoxPicture box = DrawBox(AboutText(), LUMIKO_PRODUCT_NAME, MB_OK | MB_ICONINFORMATION, scale);
         // The button's middle, found in the picture as the surface sees it.

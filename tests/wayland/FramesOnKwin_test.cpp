@@ -3,7 +3,8 @@
 // taken from what KWin shows. On a 512x384 output at scale 1, and on one of the same pixels at
 // scale 2, it is the reference itself: at 2 the backend draws at the output's full pixels and
 // says so with the buffer scale. At 1.5 (KWin's fractional scale, the buffer shown through a
-// viewport) no reference has its size: 960x720 at 1.5 shows what 960x720 at 1 shows.
+// viewport) and 1.25 no reference has its size: 960x720 pixels at 1.5 and at 1.25 show what
+// 960x720 at 1 shows.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -81,22 +82,26 @@ INSTANTIATE_TEST_SUITE_P(FramesOnKwin, ReferenceFrameOnKwin,
                          ::testing::Values(Output{512, 384, 1, "ScaleOne"}, Output{256, 192, 2, "ScaleTwo"}),
                          [](const ::testing::TestParamInfo<Output>& info) { return std::string(info.param.name); });
 
-TEST(FramesOnKwin, AtScaleOneAndAHalfTheFrameIsDrawnAtTheOutputsFullPixels) {
+TEST(FramesOnKwin, AtFractionalScalesTheFrameIsDrawnAtTheOutputsFullPixels) {
     if (auto why = KwinSession::Missing(); !why.empty()) GTEST_SKIP() << why;
     const Picture one = ShownFrame(960, 720, 1);
-    const Picture scaled = ShownFrame(640, 480, 1.5);
-    ASSERT_FALSE(one.Empty() || scaled.Empty());
-    ASSERT_EQ(scaled.width, 960);
-    ASSERT_EQ(scaled.height, 720);
-    // Drawn at 640x480 and stretched, every edge and every line of the pictures on the faces
-    // would be softened: thousands of pixels would differ.
-    long differ = 0;
-    for (std::size_t i = 0; i < one.pixels.size(); ++i) {
-        const testsupport::Rgb& p = one.pixels[i];
-        const testsupport::Rgb& q = scaled.pixels[i];
-        differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+    ASSERT_FALSE(one.Empty());
+    for (const Output& o : {Output{640, 480, 1.5, "OneAndAHalf"}, Output{768, 576, 1.25, "OneAndAQuarter"}}) {
+        SCOPED_TRACE(o.name);
+        const Picture scaled = ShownFrame(o.width, o.height, o.scale);
+        ASSERT_FALSE(scaled.Empty());
+        ASSERT_EQ(scaled.width, 960);
+        ASSERT_EQ(scaled.height, 720);
+        // Drawn at the logical size and stretched, every edge and every line of the pictures on
+        // the faces would be softened: thousands of pixels would differ.
+        long differ = 0;
+        for (std::size_t i = 0; i < one.pixels.size(); ++i) {
+            const testsupport::Rgb& p = one.pixels[i];
+            const testsupport::Rgb& q = scaled.pixels[i];
+            differ += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+        }
+        EXPECT_LT(differ, 100) << "pixels that differ between the outputs";
     }
-    EXPECT_LT(differ, 100) << "pixels that differ between the outputs";
 }
 
 }  // namespace

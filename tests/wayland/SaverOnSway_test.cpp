@@ -2,8 +2,8 @@
 // magenta, and a keyboard and a pointer in its seat): `lumiko /s` covers every output with its own
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
 // key, or a termination signal, ends it with status 0, and so does a lock screen, which then shows
-// everywhere; F1 shows the about box above it; an output
-// added while it runs gets its cube, one unplugged leaves the rest covered; an output at scale 2 or
+// everywhere; F1 shows the about box above it; an output added while it runs gets its cube, one
+// unplugged leaves the rest covered, the only one replugged gets it back; an output at scale 2 or
 // 1.5 is drawn at its full pixels.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -246,6 +246,36 @@ TEST(SaverOnSway, AnOutputUnpluggedWhileItRunsLeavesTheOtherCovered) {
     ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
     EXPECT_EQ(saver->exitStatus, 0);
     EXPECT_EQ(saver->termSignal, 0);
+    EXPECT_EQ(saver->Stderr(), "");
+}
+
+// The only output unplugged and another plugged in while the saver runs (a laptop's lid closed on
+// its one external monitor, a monitor switched off and on): the new output gets a buffer and the
+// saver goes on drawing there, one whole cube on it, and a key still ends it.
+TEST(SaverOnSway, TheOnlyOutputUnpluggedAndAnotherPluggedInGetsTheSaver) {
+    SwaySession::Options options = WithPointer();
+    options.unpluggable = true;
+    START_SESSION(sway, {{800, 600}}, options);
+    const std::string first = sway.Outputs().front().name;
+    auto saver = StartSaver(sway, first);
+    std::string why;
+    ASSERT_TRUE(sway.RemoveOutput(first, &why)) << why;
+    const std::string second = sway.AddOutput(800, 600);
+    ASSERT_FALSE(second.empty());
+    Picture shown;
+    ASSERT_TRUE(WaitUntil([&] {
+        shown = sway.Screenshot(second);
+        return !shown.Empty() && !IsColour(shown.At(400, 300), testsupport::kSwayBackground);
+    }, kDesktopLimit)) << "the new output shows the desktop; " << saver->Stderr();
+    // Frames keep coming: the start-up spin goes on.
+    EXPECT_TRUE(WaitUntil([&] { return !testsupport::Same(sway.Screenshot(second).pixels, shown.pixels); }, kDesktopLimit))
+        << "the saver drew once and stopped";
+    StopTheSpin(sway, 400, 300);
+    ExpectOnlyTheSaver(StillCube(sway, second), "the output plugged in");
+    ASSERT_TRUE(saver->Running()) << saver->Stderr();
+    ASSERT_TRUE(sway.TypeKey("a"));
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
+    EXPECT_EQ(saver->exitStatus, 0);
     EXPECT_EQ(saver->Stderr(), "");
 }
 

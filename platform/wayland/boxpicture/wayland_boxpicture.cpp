@@ -4,6 +4,7 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ const int kCaptionPad = 8;   // above and below the caption in its band
 // No output is larger; a text beyond it is cut rather than asking for gigabytes of pixels.
 const int kMaxLogicalSize = 4096;
 // No output has a larger buffer scale; past it the picture would exceed cairo's 32767 pixels.
-const int kMaxScale = 4;
+const double kMaxScale = 4;
 
 // The X11 box's font, at the desktop's usual 96 dots per inch (10 points: 13 1/3 pixels).
 const char kFont[] = "DejaVu Sans, sans 10";
@@ -125,16 +126,43 @@ void SetColor(cairo_t* cr, unsigned rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
+// A rectangle in logical pixels, its edges moved to the nearest whole buffer pixels: at a
+// fractional scale a one-pixel frame stays one sharp line instead of a blurred pair.
+void SnappedRectangle(cairo_t* cr, double x, double y, double width, double height) {
+    double left = x, top = y, right = x + width, bottom = y + height;
+    cairo_user_to_device(cr, &left, &top);
+    cairo_user_to_device(cr, &right, &bottom);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, std::round(left), std::round(top), std::round(right) - std::round(left),
+                    std::round(bottom) - std::round(top));
+    cairo_restore(cr);
+}
+
 void FillRect(cairo_t* cr, unsigned rgb, double x, double y, double width, double height) {
     SetColor(cr, rgb);
-    cairo_rectangle(cr, x, y, width, height);
+    SnappedRectangle(cr, x, y, width, height);
     cairo_fill(cr);
 }
 
+// `size` logical pixels, or a few more, such that at `scale` they are whole buffer pixels (at 1.25
+// a multiple of 4, at 1.5 of 2): a compositor then shows the buffer one pixel to one, where a box
+// a fraction of a pixel larger would have a row or a column of it lost or doubled.
+int WholeAtScale(int size, double scale) {
+    for (int more = 0; more < 24; ++more) {
+        const double pixels = (size + more) * scale;
+        if (std::abs(pixels - std::round(pixels)) < 1e-6) return size + more;
+    }
+    return size;
+}
+
+// A length in logical pixels at `scale`, in whole buffer pixels.
+int Scaled(double logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
+
 }  // namespace
 
-BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, int scale) {
-    scale = std::clamp(scale, 1, kMaxScale);
+BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, double scale) {
+    scale = std::isfinite(scale) ? std::clamp(scale, 1.0, kMaxScale) : 1.0;
     const unsigned icon = flags & 0xF0;
     const bool hasIcon = icon == MB_ICONINFORMATION || icon == MB_ICONERROR;
 
@@ -174,8 +202,8 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     int width = std::max({textLeft + textWidth + kMargin, kMargin + title.Width() + kMargin,
                           kButtonWidth + 2 * kMargin, kMinWidth});
     int height = textTop + textHeight + kMargin + kButtonHeight + kMargin;
-    width = std::min(width, kMaxLogicalSize);
-    height = std::min(height, kMaxLogicalSize);
+    width = WholeAtScale(std::min(width, kMaxLogicalSize), scale);
+    height = WholeAtScale(std::min(height, kMaxLogicalSize), scale);
     const int buttonX = (width - kButtonWidth) / 2;
     const int buttonY = height - kMargin - kButtonHeight;
 
@@ -183,9 +211,13 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     picture.scale = scale;
     picture.logicalWidth = width;
     picture.logicalHeight = height;
-    picture.width = width * scale;
-    picture.height = height * scale;
-    picture.okButton = {buttonX * scale, buttonY * scale, kButtonWidth * scale, kButtonHeight * scale};
+    picture.width = Scaled(width, scale);
+    picture.height = Scaled(height, scale);
+    // Exactly the buffer: its sides are the logical ones times these, rounded as the button's
+    // edges are (SnappedRectangle), so the button is where `okButton` says.
+    const double sx = static_cast<double>(picture.width) / width, sy = static_cast<double>(picture.height) / height;
+    const int okX = Scaled(buttonX, sx), okY = Scaled(buttonY, sy);
+    picture.okButton = {okX, okY, Scaled(buttonX + kButtonWidth, sx) - okX, Scaled(buttonY + kButtonHeight, sy) - okY};
     picture.missingGlyphs = title.MissingGlyphs();
     for (const Line& line : body) picture.missingGlyphs += line.MissingGlyphs();
     picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
@@ -201,7 +233,7 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
         cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, picture.width, picture.height, stride));
     std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
-    cairo_scale(cr.get(), scale, scale);
+    cairo_scale(cr.get(), sx, sy);
     // The lines now render for the scaled surface: sharp glyphs, each line still starting at the
     // same logical place.
     pango_cairo_update_context(cr.get(), context.get());
@@ -214,7 +246,7 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     FillRect(cr.get(), kBackground, 1, captionBand, width - 2, height - captionBand - 1);
 
     // Everything else stays inside the frame whatever the text.
-    cairo_rectangle(cr.get(), 1, 1, width - 2, height - 2);
+    SnappedRectangle(cr.get(), 1, 1, width - 2, height - 2);
     cairo_clip(cr.get());
 
     SetColor(cr.get(), kText);
@@ -256,12 +288,6 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
 bool KeyClosesBox(std::uint32_t keysym) {
     return keysym == XKB_KEY_Return || keysym == XKB_KEY_KP_Enter || keysym == XKB_KEY_Escape ||
            keysym == XKB_KEY_space;
-}
-
-bool OnOkButton(const BoxPicture& box, double surfaceX, double surfaceY) {
-    const double x = surfaceX * box.scale, y = surfaceY * box.scale;
-    const BoxRect& b = box.okButton;
-    return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
 }
 
 }  // namespace plat::wayland
