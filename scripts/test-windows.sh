@@ -137,15 +137,17 @@ for bits in 32 64; do
     fail "$bits-bit module imports only system DLLs" "also $(echo $strays)"
   fi
 done
+# Here-strings, not pipes: grep -q leaves at its first match, and with pipefail an echo still
+# writing into the pipe would fail the check.
 resources=$(i686-w64-mingw32-windres -i "$scr32" -O rc 2>/dev/null)
-if echo "$resources" | grep -q '^"MAINICON" 14 ' &&
-   echo "$resources" | grep -q 'Has 1 elements' &&
-   echo "$resources" | grep -Fq '"\060\060\000\000", 1, 32,'; then
+if grep -q '^"MAINICON" 14 ' <<<"$resources" &&
+   grep -q 'Has 1 elements' <<<"$resources" &&
+   grep -Fq '"\060\060\000\000", 1, 32,' <<<"$resources"; then
   pass "32-bit module has the icon group MAINICON with one 48 x 48 32-bit image"
 else
   fail "32-bit module has the icon group MAINICON with one 48 x 48 32-bit image"
 fi
-if echo "$resources" | grep -q '^1 24 '; then pass "32-bit module has a manifest"; else fail "32-bit module has a manifest"; fi
+if grep -q '^1 24 ' <<<"$resources"; then pass "32-bit module has a manifest"; else fail "32-bit module has a manifest"; fi
 
 # PE header and version block through the program's own readers (the Linux unit tests).
 if [ ! -x "$linux/tests/lumiko_unit_tests" ]; then

@@ -83,7 +83,10 @@ TEST_F(BackendContract, EachSizeChangeGivesOneWmSizeAndAMoveNone) {
 }
 
 // Twenty intervals without a look at the queue: the timer then ticks once and goes on at its own
-// pace, so the next ticks are an interval apart (the first may be near) and never back to back.
+// pace. Missed ticks made up would come back to back, twenty in a moment; a timer that does not
+// pile up ticks at most once per interval after the late tick, give or take one that was due while
+// the loop was busy (Windows keeps its timers on their beat and merges the ticks a busy loop
+// missed into one). A slow machine only makes fewer ticks.
 TEST_F(BackendContract, ALateTimerTicksOnce) {
     const auto interval = 15ms;
     plat::TTimer timer(nullptr);
@@ -91,10 +94,12 @@ TEST_F(BackendContract, ALateTimerTicksOnce) {
     std::vector<Clock::time_point> ticks;
     timer.OnTimer = [&](plat::TObject*) { ticks.push_back(Clock::now()); };
     std::this_thread::sleep_for(20 * interval);  // the loop is busy elsewhere
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return ticks.size() >= 6; }, 60s)) << "the timer stopped ticking";
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ticks.size() >= 8; }, 60s)) << "the timer stopped ticking";
     timer.SetEnabled(false);
-    // Missed ticks made up would come back to back; a slow machine only spaces them further apart.
-    EXPECT_GE(ticks[5] - ticks[0], 4 * interval - 1ms);
+    // In the three intervals from the late tick: it, one merged, and three on the beat at most.
+    long soon = 0;
+    for (const auto& tick : ticks) soon += tick - ticks[0] < 3 * interval;
+    EXPECT_LE(soon, 5) << "ticks that came back to back after the busy loop";
 }
 
 // A quit message posted inside a nested loop (a message box's) ends it, then the outer loop,
