@@ -3,7 +3,8 @@
 // against a sway of the test's own whose one output can be unplugged: each way a surface loses the
 // callback it owes (hidden and shown again, leaving full screen and coming back, the only output
 // unplugged and another plugged in) is followed by a buffer on the screen and then by frame after
-// frame. Before, each left the window waiting for good and the output showing the desktop.
+// frame. A window that waited for the lost callback would wait for good, the output showing the
+// desktop.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
