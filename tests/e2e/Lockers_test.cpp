@@ -15,6 +15,7 @@
 #include "support/Backdrop.h"
 #include "support/ScreenPictures.h"
 #include "support/TestSupport.h"
+#include "support/TwoMonitors.h"
 #include "support/WaitUntil.h"
 #include "support/WindowManagers.h"
 #include "support/XServers.h"
@@ -30,11 +31,11 @@ using testsupport::Process;
 using testsupport::WaitUntil;
 using testsupport::XServer;
 
-const Geometry kLeft{0, 0, 1024, 768};
-const Geometry kRight{1024, 0, 800, 600};
-const int kDesktopWidth = 1824, kDesktopHeight = 768;
+const Geometry& kLeft = testsupport::kLeftMonitor;
+const Geometry& kRight = testsupport::kRightMonitor;
+const int kDesktopWidth = testsupport::kTwoMonitorsWidth, kDesktopHeight = testsupport::kTwoMonitorsHeight;
 
-Image Screen() { return testsupport::GrabScreen(0, 0, kDesktopWidth, kDesktopHeight); }
+Image Screen() { return testsupport::TwoMonitorsScreen(); }
 
 // True while some other client holds an active grab of the keyboard (asked as the saver asks: a
 // grab of our own is refused then).

@@ -13,6 +13,7 @@
 #include "support/Backdrop.h"
 #include "support/ScreenPictures.h"
 #include "support/TestSupport.h"
+#include "support/TwoMonitors.h"
 #include "support/WindowManagers.h"
 #include "support/XServers.h"
 
@@ -25,13 +26,11 @@ using testsupport::Process;
 using testsupport::WaitUntil;
 using testsupport::XServer;
 
-// 1024x768 beside 800x600, as Xinerama reports them: a desktop of 1824x768 whose lower right
-// corner is on no monitor.
-const Geometry kLeft{0, 0, 1024, 768};
-const Geometry kRight{1024, 0, 800, 600};
-const int kDesktopWidth = 1824, kDesktopHeight = 768;
+const Geometry& kLeft = testsupport::kLeftMonitor;
+const Geometry& kRight = testsupport::kRightMonitor;
+const int kDesktopWidth = testsupport::kTwoMonitorsWidth, kDesktopHeight = testsupport::kTwoMonitorsHeight;
 
-Image Screen() { return testsupport::GrabScreen(0, 0, kDesktopWidth, kDesktopHeight); }
+Image Screen() { return testsupport::TwoMonitorsScreen(); }
 
 // The lit cube on one monitor: its pixels and where their centre lies, relative to the monitor.
 testsupport::BrightArea CubeOn(const Image& screen, const Geometry& monitor) {
