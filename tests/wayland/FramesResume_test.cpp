@@ -27,6 +27,7 @@
 #include "support/SaverOnDesktop.h"
 #include "support/Sway.h"
 #include "support/WaitUntil.h"
+#include "wayland/SessionConnection.h"
 
 namespace wl = plat::wayland;
 using namespace std::chrono_literals;
@@ -80,16 +81,7 @@ struct Backend {
     std::string problem;
 
     explicit Backend(const SwaySession& sway) {
-        std::map<std::string, std::string> saved;
-        for (const auto& [name, value] : sway.Env()) {
-            if (const char* old = std::getenv(name.c_str())) saved[name] = old;
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        connection = wl::Connection::Open(problem);
-        for (const auto& [name, value] : sway.Env()) {
-            if (saved.count(name)) setenv(name.c_str(), saved[name].c_str(), 1);
-            else unsetenv(name.c_str());
-        }
+        connection = OpenConnectionTo(sway, problem);
         if (!connection) return;
         gl = wl::Gl::Open(connection->Display(), problem);
         if (!gl) return;

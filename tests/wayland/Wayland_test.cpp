@@ -26,6 +26,7 @@
 #include "platform/wayland/wayland_window.h"
 #include "support/Sway.h"
 #include "support/TempDir.h"
+#include "wayland/SessionConnection.h"
 #include "support/WaitUntil.h"
 
 namespace wl = plat::wayland;
@@ -454,19 +455,7 @@ TEST(WaylandUnplug, AnOutputUnpluggedWhileShownLosesItsSurfaceAndTheDesktopShrin
 
     // Connected to that sway: the process's own compositor names are put back at once.
     std::string problem;
-    std::unique_ptr<wl::Connection> connection;
-    {
-        std::map<std::string, std::string> saved;
-        for (const auto& [name, value] : sway.Env()) {
-            if (const char* old = std::getenv(name.c_str())) saved[name] = old;
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        connection = wl::Connection::Open(problem);
-        for (const auto& [name, value] : sway.Env()) {
-            if (saved.count(name)) setenv(name.c_str(), saved[name].c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
+    std::unique_ptr<wl::Connection> connection = OpenConnectionTo(sway, problem);
     ASSERT_TRUE(connection) << problem;
     auto gl = wl::Gl::Open(connection->Display(), problem);
     ASSERT_TRUE(gl) << problem;
