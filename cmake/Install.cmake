@@ -1,6 +1,6 @@
 # Installing on Linux, and the Debian package made from the same rules by CPack:
 #   bin/lumiko                                the program
-#   libexec/lumiko/lumiko-boxpicture.so       the Wayland message box's picture, loaded when shown
+#   libexec/lumiko/lumiko-boxpicture.so       the message box's picture (X11 and Wayland), loaded when shown
 #   share/xscreensaver/config/lumiko.xml      XScreenSaver's settings description (command: -root)
 #   libexec/xscreensaver/lumiko -> bin/lumiko where XScreenSaver and xsecurelock look for programs
 #   share/man/man6/lumiko.6.gz                the manual page (screen savers are section 6)

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libgl-dev libgl1-mesa-dri libglu1-mesa-dev libx11-dev libxft-dev libfontconfig-dev libjpeg-dev libpng-dev
+  libgl-dev libgl1-mesa-dri libglu1-mesa-dev libx11-dev libjpeg-dev libpng-dev
   libpango1.0-dev libcairo2-dev
   fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev

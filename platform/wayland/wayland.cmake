@@ -1,7 +1,7 @@
 # The Wayland backend's build settings (wl_display, layer-shell and xdg-shell surfaces, EGL,
 # xkbcommon input), included by platform/CMakeLists.txt when LUMIKO_BACKENDS lists wayland, after
 # this folder's sources went into lumiko_platform. The client code of the protocols it speaks is
-# generated here with wayland-scanner; the message box's picture is the library of boxpicture/.
+# generated here with wayland-scanner. The message box's picture is shared (posix/boxpicture/).
 find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client wayland-egl wayland-cursor egl xkbcommon)
@@ -30,17 +30,7 @@ foreach(xml ${wayland_protocol_files})
   list(APPEND wayland_generated ${header} ${glue})
 endforeach()
 
-if(NOT TARGET lumiko_wayland_boxpicture)
-  message(FATAL_ERROR "The Wayland backend needs pango and cairo for its message box (scripts/setup.sh installs them)")
-endif()
-
 target_sources(lumiko_platform PRIVATE ${wayland_generated})
 # PUBLIC: the backend's tests reach the pieces, and their protocol headers, as the program does.
 target_include_directories(lumiko_platform PUBLIC ${wayland_generated_dir})
-target_link_libraries(lumiko_platform PUBLIC PkgConfig::WAYLAND OpenGL::GL OpenGL::EGL ${CMAKE_DL_LIBS})
-# The box picture's module is loaded at run time (wayland_boxloader.cpp): built with the program,
-# found beside it or, installed, at this path from the program's folder.
-include(GNUInstallDirs)
-file(RELATIVE_PATH lumiko_module_from_bindir /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBEXECDIR}/lumiko)
-target_compile_definitions(lumiko_platform PRIVATE LUMIKO_MODULE_FROM_BINDIR="${lumiko_module_from_bindir}")
-add_dependencies(lumiko_platform lumiko_boxpicture_module)
+target_link_libraries(lumiko_platform PUBLIC PkgConfig::WAYLAND OpenGL::GL OpenGL::EGL)

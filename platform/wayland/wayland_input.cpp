@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "platform/Application.h"
-#include "platform/posix/posix_keys.h"
+#include "platform/posix/posix_input.h"
 #include "platform/wayland/wayland_display.h"
 
 namespace plat::wayland {
@@ -26,8 +26,16 @@ namespace {
 constexpr int kCursorSize = 24;
 constexpr double kAxisUnitsPerNotch = 10;  // what compositors send for one wheel notch
 
-// Client coordinates packed as the system packs them: 16 bits each.
-LPARAM PackPoint(Point p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+LPARAM PackPoint(Point p) { return posix::PackPoint(p.x, p.y); }
+
+posix::Button ButtonOf(std::uint32_t button) {
+    switch (button) {
+        case BTN_LEFT: return posix::Button::Left;
+        case BTN_MIDDLE: return posix::Button::Middle;
+        case BTN_RIGHT: return posix::Button::Right;
+        default: return posix::Button::Other;
+    }
+}
 
 }  // namespace
 
@@ -60,11 +68,8 @@ struct Input::State {
     bool Active(const char* modifier) const {
         return xkbState && xkb_state_mod_name_is_active(xkbState, modifier, XKB_STATE_MODS_EFFECTIVE) > 0;
     }
-    WPARAM KeyState() const {
-        WPARAM flags = buttons;
-        if (Active(XKB_MOD_NAME_SHIFT)) flags |= MK_SHIFT;
-        if (Active(XKB_MOD_NAME_CTRL)) flags |= MK_CONTROL;
-        return flags;
+    posix::Held Held() const {
+        return posix::Held{buttons, Active(XKB_MOD_NAME_SHIFT), Active(XKB_MOD_NAME_CTRL), Active(XKB_MOD_NAME_ALT)};
     }
     void ApplyCursor() {
         if (!pointer || !pointerFocus) return;
@@ -85,10 +90,10 @@ struct Input::State {
     }
     // Messages reach the window procedure after libwayland's dispatch (Connection::Defer), and not
     // at all once the window is gone.
-    void Send(InputTarget* target, UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (!target || !target->InputAllowed()) return;
-        connection.Defer([this, target, msg, wParam, lParam] {
-            if (target == keyboardFocus || target == pointerFocus) target->Input(msg, wParam, lParam);
+    void Send(InputTarget* target, const posix::WindowMessage& m) {
+        if (!target || !target->InputAllowed() || !m.msg) return;
+        connection.Defer([this, target, m] {
+            if (target == keyboardFocus || target == pointerFocus) target->Input(m.msg, m.wParam, m.lParam);
         });
     }
 };
@@ -169,13 +174,7 @@ void OnKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t
     // The key's own symbol (first group, first level), as X11's backend reads it: Shift+A is 'A'.
     const xkb_keysym_t* syms = nullptr;
     const int count = xkb_keymap_key_get_syms_by_level(s.keymap, keycode, 0, 0, &syms);
-    const unsigned vk = posix::VirtualKeyOfKeysym(count > 0 ? syms[0] : XKB_KEY_NoSymbol);
-    // Alt, Alt combinations and F10 are system keys, as on Windows.
-    const bool system = s.Active(XKB_MOD_NAME_ALT) || vk == VK_MENU || vk == VK_F10;
-    LPARAM lParam = 1 | (static_cast<LPARAM>(key & 0xFF) << 16);
-    if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
-    const UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    s.Send(s.keyboardFocus, msg, vk, lParam);
+    s.Send(s.keyboardFocus, posix::KeyMessage(count > 0 ? syms[0] : XKB_KEY_NoSymbol, key, down, s.Held()));
 }
 void OnModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
                  std::uint32_t locked, std::uint32_t group) {
@@ -206,34 +205,20 @@ void OnMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y
     S& s = *static_cast<S*>(data);
     if (!s.pointerFocus) return;
     s.lastPoint = s.pointerFocus->ClientPoint(wl_fixed_to_double(x), wl_fixed_to_double(y));
-    s.Send(s.pointerFocus, WM_MOUSEMOVE, s.KeyState(), PackPoint(s.lastPoint));
+    s.Send(s.pointerFocus, {WM_MOUSEMOVE, posix::KeyFlags(s.Held()), PackPoint(s.lastPoint)});
 }
 void OnButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button, std::uint32_t state) {
     S& s = *static_cast<S*>(data);
     if (!s.pointerFocus) return;
-    unsigned mask = 0;
-    UINT downMsg = 0;
-    unsigned number = 0;  // X's numbering, for double-clicks: the same button twice
-    switch (button) {
-        case BTN_LEFT: mask = MK_LBUTTON, downMsg = WM_LBUTTONDOWN, number = 1; break;
-        case BTN_MIDDLE: mask = MK_MBUTTON, downMsg = WM_MBUTTONDOWN, number = 2; break;
-        case BTN_RIGHT: mask = MK_RBUTTON, downMsg = WM_RBUTTONDOWN, number = 3; break;
-        default: return;
-    }
-    const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
-    s.buttons = down ? (s.buttons | mask) : (s.buttons & ~mask);
-    const LPARAM point = PackPoint(s.lastPoint);
-    if (!down) {
-        s.Send(s.pointerFocus, downMsg + 1, s.KeyState(), point);  // the ...UP message follows its ...DOWN
-        return;
-    }
-    const bool isDouble = s.pointerFocus->DoubleClicks().Press(number, time, s.lastPoint.x, s.lastPoint.y);
-    s.Send(s.pointerFocus, isDouble ? downMsg + 2 : downMsg, s.KeyState(), point);  // ...DBLCLK is ...DOWN + 2
+    posix::Held held = s.Held();
+    const posix::WindowMessage m = posix::ButtonMessage(s.pointerFocus->DoubleClicks(), ButtonOf(button),
+                                                        state == WL_POINTER_BUTTON_STATE_PRESSED, time, held,
+                                                        s.lastPoint.x, s.lastPoint.y);
+    s.buttons = held.buttons;
+    s.Send(s.pointerFocus, m);
 }
 void Wheel(S& s, int delta) {
-    if (delta == 0 || !s.pointerFocus) return;
-    s.Send(s.pointerFocus, WM_MOUSEWHEEL, MAKEWPARAM(s.KeyState(), static_cast<WORD>(static_cast<short>(delta))),
-           PackPoint(s.lastPoint));
+    if (s.pointerFocus) s.Send(s.pointerFocus, posix::WheelMessage(delta, s.Held(), s.lastPoint.x, s.lastPoint.y));
 }
 void OnAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
     S& s = *static_cast<S*>(data);

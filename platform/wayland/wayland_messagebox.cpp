@@ -9,7 +9,7 @@
 
 #include "platform/ProgramName.h"
 #include "platform/posix/posix_loop.h"
-#include "platform/wayland/wayland_boxloader.h"
+#include "platform/posix/posix_boxloader.h"
 #include "platform/wayland/wayland_outputs.h"
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_input.h"
@@ -20,6 +20,9 @@
 
 namespace plat::wayland {
 
+using posix::BoxPicture;
+using posix::LoadedDrawBox;
+
 namespace {
 
 // The box's surface as an input target: keys and clicks that close it.
@@ -28,9 +31,9 @@ struct BoxTarget final : InputTarget {
     bool closed = false;
     posix::DoubleClick clicks;
     void Input(UINT msg, WPARAM wParam, LPARAM lParam) override {
-        if (msg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE)) closed = true;
+        if (msg == WM_KEYDOWN && posix::KeyClosesBox(wParam)) closed = true;
         if (msg == WM_LBUTTONUP &&
-            OnOkButton(*picture, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))
+            posix::OnOkButton(*picture, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))))
             closed = true;
     }
     Point ClientPoint(double x, double y) const override { return Point{static_cast<int>(x), static_cast<int>(y)}; }

@@ -97,6 +97,10 @@ void FocusWindow(Window window);
 // Where the pointer is on the desktop; false when it is on another screen.
 bool PointerPosition(int& x, int& y);
 
+// The desktop's scale as toolkits read it (x11_scale.cpp): Xft.dpi in the root window's resources
+// (RESOURCE_MANAGER, as xrdb sets it) over 96, read anew each time; 1 when it is not set.
+double DesktopScale();
+
 // Full screen out of the window manager's hands (x11_fullscreen.cpp): a top-level window over the
 // whole desktop that no window manager handles. It holds the keyboard focus, takes it back and rises
 // again when something covers it, and ends the program when another client takes the keyboard (a

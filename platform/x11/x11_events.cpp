@@ -1,69 +1,54 @@
 // X events to Win32-shaped window messages: the one way X input reaches a form's window procedure.
 #include <X11/XKBlib.h>
 
-#include "platform/posix/posix_keys.h"
+#include "platform/posix/posix_input.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat::x11 {
 
 namespace {
 
-WPARAM KeyState(unsigned state) {
-    WPARAM flags = 0;
-    if (state & Button1Mask) flags |= MK_LBUTTON;
-    if (state & Button3Mask) flags |= MK_RBUTTON;
-    if (state & Button2Mask) flags |= MK_MBUTTON;
-    if (state & ShiftMask) flags |= MK_SHIFT;
-    if (state & ControlMask) flags |= MK_CONTROL;
-    return flags;
+// What X's state mask says is held, in the shared terms.
+posix::Held HeldOf(unsigned state) {
+    posix::Held held;
+    if (state & Button1Mask) held.buttons |= MK_LBUTTON;
+    if (state & Button2Mask) held.buttons |= MK_MBUTTON;
+    if (state & Button3Mask) held.buttons |= MK_RBUTTON;
+    held.shift = state & ShiftMask;
+    held.control = state & ControlMask;
+    held.alt = state & Mod1Mask;
+    return held;
 }
 
-unsigned ButtonMask(unsigned button) {
+posix::Button ButtonOf(unsigned button) {
     switch (button) {
-        case Button1: return Button1Mask;
-        case Button2: return Button2Mask;
-        case Button3: return Button3Mask;
-        default: return 0;
+        case Button1: return posix::Button::Left;
+        case Button2: return posix::Button::Middle;
+        case Button3: return posix::Button::Right;
+        default: return posix::Button::Other;
     }
 }
-
-// Client coordinates packed as the system packs them: 16 bits each, so positions left of or above
-// the window (reported during a drag) wrap around.
-LPARAM PackPoint(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 bool InputAllowed(FormState& n) { return n.disabledCount == 0 && !(n.style & WS_DISABLED); }
 
+void Send(TForm* form, const posix::WindowMessage& m) {
+    if (m.msg) form->DispatchWindowMessage(m.msg, m.wParam, m.lParam);
+}
+
 void OnKey(TForm* form, XKeyEvent& event, bool down) {
     KeySym key = XkbKeycodeToKeysym(event.display, static_cast<KeyCode>(event.keycode), 0, 0);
-    unsigned vk = posix::VirtualKeyOfKeysym(static_cast<std::uint32_t>(key));
-    // Alt, Alt combinations and F10 are system keys, as on Windows.
-    bool system = (event.state & Mod1Mask) || vk == VK_MENU || vk == VK_F10;
-    LPARAM lParam = 1 | (static_cast<LPARAM>((event.keycode - 8) & 0xFF) << 16);
-    if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
-    UINT msg = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    form->DispatchWindowMessage(msg, vk, lParam);
+    Send(form, posix::KeyMessage(static_cast<std::uint32_t>(key), event.keycode - 8, down, HeldOf(event.state)));
 }
 
 void OnButton(TForm* form, FormState& n, XButtonEvent& event, bool down) {
+    posix::Held held = HeldOf(event.state);
+    // Buttons 4 and 5 are the wheel's notches away from the user and towards them.
     if (event.button == Button4 || event.button == Button5) {
-        if (!down) return;
-        short delta = event.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
-        form->DispatchWindowMessage(WM_MOUSEWHEEL, MAKEWPARAM(KeyState(event.state), static_cast<WORD>(delta)),
-                                    PackPoint(event.x_root, event.y_root));
+        if (down) Send(form, posix::WheelMessage(event.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, held,
+                                                 event.x_root, event.y_root));
         return;
     }
-    unsigned mask = ButtonMask(event.button);
-    if (!mask) return;
-    unsigned stateAfter = down ? (event.state | mask) : (event.state & ~mask);
-    WPARAM keys = KeyState(stateAfter);
-    LPARAM point = PackPoint(event.x, event.y);
-    UINT downMsg = event.button == Button1 ? WM_LBUTTONDOWN : event.button == Button3 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
-    if (!down) {
-        form->DispatchWindowMessage(downMsg + 1, keys, point);  // the ...UP message follows its ...DOWN
-        return;
-    }
-    const bool isDouble = n.doubleClick.Press(event.button, event.time, event.x, event.y);
-    form->DispatchWindowMessage(isDouble ? downMsg + 2 : downMsg, keys, point);  // ...DBLCLK is ...DOWN + 2
+    Send(form, posix::ButtonMessage(n.doubleClick, ButtonOf(event.button), down, event.time, held, event.x, event.y));
 }
 
 }  // namespace
@@ -117,8 +102,8 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             break;
         case MotionNotify:
             if (InputAllowed(n))
-                form->DispatchWindowMessage(WM_MOUSEMOVE, KeyState(event.xmotion.state),
-                                            PackPoint(event.xmotion.x, event.xmotion.y));
+                form->DispatchWindowMessage(WM_MOUSEMOVE, posix::KeyFlags(HeldOf(event.xmotion.state)),
+                                            posix::PackPoint(event.xmotion.x, event.xmotion.y));
             break;
         default:
             break;

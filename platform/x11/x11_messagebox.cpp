@@ -1,9 +1,9 @@
-// Modal message boxes on X11: the text in Xft (UTF-8, so Polish letters show), an optional icon
-// and an OK button. The box runs a nested message loop, so timers keep ticking behind it; while it
-// is open its owner takes no input, as on Windows.
+// Modal message boxes on X11: the picture both Linux backends show (posix/boxpicture/: pango and
+// cairo), drawn at the desktop's scale (Xft.dpi) and put into a window of that many pixels. The
+// box runs a nested message loop, so timers keep ticking behind it; while it is open its owner
+// takes no input, as on Windows.
 #include <X11/Xatom.h>
-#include <X11/Xft/Xft.h>
-#include <X11/keysym.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,107 +14,56 @@
 #include "platform/Monitors.h"
 #include "platform/Text.h"
 #include "platform/Windowing.h"
+#include "platform/posix/posix_boxloader.h"
+#include "platform/posix/posix_keys.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
 
 namespace {
 
-const int kMargin = 16;
-const int kIconSize = 32;
-const int kButtonWidth = 88;
-const int kButtonHeight = 28;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else if (c != '\r') lines.back() += c;
+// A visual whose pixels are the picture's words as they are: TrueColor, 24 or 32 bits deep, red,
+// green and blue in the bytes cairo puts them in. The default visual when it is one, else a
+// 24-bit one, else a 32-bit one.
+bool PictureVisual(Display* d, XVisualInfo& found) {
+    XVisualInfo wanted{};
+    wanted.screen = x11::Screen();
+    wanted.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* visuals = XGetVisualInfo(d, VisualScreenMask | VisualClassMask, &wanted, &count);
+    const VisualID preferred = XVisualIDFromVisual(DefaultVisual(d, x11::Screen()));
+    int bestRank = 3;
+    for (int i = 0; i < count; ++i) {
+        const XVisualInfo& v = visuals[i];
+        if ((v.depth != 24 && v.depth != 32) || v.red_mask != 0xFF0000 || v.green_mask != 0xFF00 || v.blue_mask != 0xFF)
+            continue;
+        const int rank = v.visualid == preferred ? 0 : v.depth == 24 ? 1 : 2;
+        if (rank < bestRank) {
+            bestRank = rank;
+            found = v;
+        }
     }
-    return lines;
+    if (visuals) XFree(visuals);
+    return bestRank < 3;
 }
 
 struct Box {
     Display* d = nullptr;
     Window window = 0;
-    XftFont* font = nullptr;
-    XftDraw* draw = nullptr;
-    std::vector<std::string> lines;  // UTF-8
-    unsigned flags = 0;
-    int width = 0, height = 0, lineHeight = 0;
-    int buttonX = 0, buttonY = 0;
+    GC gc = nullptr;
+    XImage* image = nullptr;  // over picture.pixels
+    posix::BoxPicture picture;
     bool buttonDown = false;
     bool done = false;
 
-    XftColor Color(unsigned rgb) {
-        XRenderColor render{static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257),
-                            static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257),
-                            static_cast<unsigned short>((rgb & 0xFF) * 257), 0xFFFF};
-        XftColor color{};
-        XftColorAllocValue(d, DefaultVisual(d, x11::Screen()), DefaultColormap(d, x11::Screen()), &render, &color);
-        return color;
+    // A pixel of the window (the picture's own) on the OK button.
+    bool OnOk(int x, int y) const {
+        const double perPixelX = static_cast<double>(picture.logicalWidth) / picture.width;
+        const double perPixelY = static_cast<double>(picture.logicalHeight) / picture.height;
+        return posix::OnOkButton(picture, (x + 0.5) * perPixelX, (y + 0.5) * perPixelY);
     }
 
-    int TextWidth(const std::string& s) {
-        XGlyphInfo extents{};
-        XftTextExtentsUtf8(d, font, reinterpret_cast<const FcChar8*>(s.data()), static_cast<int>(s.size()), &extents);
-        return extents.xOff;
-    }
-
-    bool HasIcon() const { return (flags & 0xF0) == MB_ICONINFORMATION || (flags & 0xF0) == MB_ICONERROR; }
-
-    void Layout() {
-        lineHeight = font->ascent + font->descent + 2;
-        int textWidth = 0;
-        for (auto& line : lines) textWidth = std::max(textWidth, TextWidth(line));
-        int textLeft = kMargin + (HasIcon() ? kIconSize + kMargin : 0);
-        width = std::max(textLeft + textWidth + kMargin, kButtonWidth + 2 * kMargin);
-        width = std::max(width, 240);
-        int textHeight = std::max(static_cast<int>(lines.size()) * lineHeight, HasIcon() ? kIconSize : 0);
-        height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
-        buttonX = (width - kButtonWidth) / 2;
-        buttonY = height - kMargin - kButtonHeight;
-    }
-
-    void Paint() {
-        XftColor background = Color(0xF0F0F0), text = Color(0x000000), frame = Color(0x7A7A7A);
-        XftColor button = Color(buttonDown ? 0xCCE4F7 : 0xE1E1E1);
-        XftDrawRect(draw, &background, 0, 0, width, height);
-        int textLeft = kMargin;
-        if (HasIcon()) {
-            bool error = (flags & 0xF0) == MB_ICONERROR;
-            GC gc = XCreateGC(d, window, 0, nullptr);
-            XSetForeground(d, gc, error ? 0xC42B1C : 0x1E64C8);
-            XFillArc(d, window, gc, kMargin, kMargin, kIconSize, kIconSize, 0, 360 * 64);
-            XFreeGC(d, gc);
-            XftColor white = Color(0xFFFFFF);
-            std::string mark = error ? "\xC3\x97" : "i";  // × or i
-            int markWidth = TextWidth(mark);
-            XftDrawStringUtf8(draw, &white, font, kMargin + (kIconSize - markWidth) / 2,
-                              kMargin + (kIconSize + font->ascent - font->descent) / 2,
-                              reinterpret_cast<const FcChar8*>(mark.data()), static_cast<int>(mark.size()));
-            XftColorFree(d, DefaultVisual(d, x11::Screen()), DefaultColormap(d, x11::Screen()), &white);
-            textLeft += kIconSize + kMargin;
-        }
-        int y = kMargin + font->ascent;
-        for (auto& line : lines) {
-            XftDrawStringUtf8(draw, &text, font, textLeft, y, reinterpret_cast<const FcChar8*>(line.data()),
-                              static_cast<int>(line.size()));
-            y += lineHeight;
-        }
-        XftDrawRect(draw, &frame, buttonX, buttonY, kButtonWidth, kButtonHeight);
-        XftDrawRect(draw, &button, buttonX + 1, buttonY + 1, kButtonWidth - 2, kButtonHeight - 2);
-        std::string ok = "OK";
-        XftDrawStringUtf8(draw, &text, font, buttonX + (kButtonWidth - TextWidth(ok)) / 2,
-                          buttonY + (kButtonHeight + font->ascent - font->descent) / 2,
-                          reinterpret_cast<const FcChar8*>(ok.data()), 2);
-        for (XftColor* c : {&background, &text, &frame, &button})
-            XftColorFree(d, DefaultVisual(d, x11::Screen()), DefaultColormap(d, x11::Screen()), c);
-    }
-
-    bool InButton(int x, int y) const {
-        return x >= buttonX && x < buttonX + kButtonWidth && y >= buttonY && y < buttonY + kButtonHeight;
-    }
+    void Paint() { XPutImage(d, window, gc, image, 0, 0, 0, 0, picture.width, picture.height); }
 
     void Handle(XEvent& event) {
         switch (event.type) {
@@ -124,22 +73,17 @@ struct Box {
             case MapNotify:
                 x11::FocusWindow(window);
                 break;
-            case KeyPress: {
-                KeySym key = XLookupKeysym(&event.xkey, 0);
-                if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space) done = true;
+            case KeyPress:
+                if (posix::KeyClosesBox(posix::VirtualKeyOfKeysym(XLookupKeysym(&event.xkey, 0)))) done = true;
                 break;
-            }
             case ButtonPress:
-                if (event.xbutton.button == Button1 && InButton(event.xbutton.x, event.xbutton.y)) {
-                    buttonDown = true;
-                    Paint();
-                }
+                if (event.xbutton.button == Button1 && OnOk(event.xbutton.x, event.xbutton.y)) buttonDown = true;
                 break;
             case ButtonRelease:
+                // A click is a press and a release both on the button.
                 if (event.xbutton.button == Button1 && buttonDown) {
                     buttonDown = false;
-                    if (InButton(event.xbutton.x, event.xbutton.y)) done = true;
-                    else Paint();
+                    if (OnOk(event.xbutton.x, event.xbutton.y)) done = true;
                 }
                 break;
             case ClientMessage:
@@ -171,21 +115,30 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
         std::fprintf(stderr, "%s: %s\n", Cp1250ToUtf8(caption).c_str(), Cp1250ToUtf8(text).c_str());
         return IDOK;
     }
-    Box box;
-    box.d = d;
-    box.flags = flags;
-    for (auto& line : Lines(text)) box.lines.push_back(Cp1250ToUtf8(line));
-    box.font = XftFontOpenName(d, x11::Screen(), "DejaVu Sans-10");
-    if (!box.font) box.font = XftFontOpenName(d, x11::Screen(), "sans-10");
-    if (!box.font) {
+    // The caption and text go to stderr when there is no picture to show them in.
+    auto toStderr = [&] {
         std::fprintf(stderr, "%s: %s\n", Cp1250ToUtf8(caption).c_str(), Cp1250ToUtf8(text).c_str());
         return IDOK;
-    }
-    box.Layout();
+    };
+    XVisualInfo visual{};
+    if (!PictureVisual(d, visual)) return toStderr();
+    Box box;
+    box.d = d;
+    box.picture = posix::LoadedDrawBox(text, caption, flags, x11::DesktopScale());
+    const posix::BoxPicture& picture = box.picture;
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() < static_cast<std::size_t>(picture.width) * picture.height)
+        return toStderr();
+    const int width = picture.width, height = picture.height;
 
     XSetWindowAttributes attributes{};
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
     attributes.background_pixel = 0xF0F0F0;
+    attributes.border_pixel = 0;
+    // Its own colormap when the picture's visual is not the root's.
+    const bool ownColormap = visual.visual != DefaultVisual(d, x11::Screen());
+    attributes.colormap = ownColormap ? XCreateColormap(d, x11::Root(), visual.visual, AllocNone)
+                                      : DefaultColormap(d, x11::Screen());
     TForm* ownerForm = owner ? x11::FormFor(static_cast<Window>(owner)) : nullptr;
     // Above a full-screen window that no window manager handles, the box is out of its hands too:
     // a managed window could be stacked below it.
@@ -202,12 +155,17 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
         x11::PointerPosition(pointerX, pointerY);
         area = MonitorForBox(owned ? ownerRect : area, pointerX, pointerY, monitors);
     }
-    int x = static_cast<int>(area.left + (area.right - area.left - box.width) / 2);
-    int y = static_cast<int>(area.top + (area.bottom - area.top - box.height) / 2);
-    box.window = XCreateWindow(d, x11::Root(), std::max(x, 0), std::max(y, 0), box.width, box.height, 0,
-                               CopyFromParent, InputOutput, CopyFromParent,
-                               CWEventMask | CWBackPixel | CWOverrideRedirect, &attributes);
-    box.draw = XftDrawCreate(d, box.window, DefaultVisual(d, x11::Screen()), DefaultColormap(d, x11::Screen()));
+    int x = static_cast<int>(area.left + (area.right - area.left - width) / 2);
+    int y = static_cast<int>(area.top + (area.bottom - area.top - height) / 2);
+    box.window = XCreateWindow(d, x11::Root(), std::max(x, 0), std::max(y, 0), width, height, 0, visual.depth,
+                               InputOutput, visual.visual,
+                               CWEventMask | CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect, &attributes);
+    box.gc = XCreateGC(d, box.window, 0, nullptr);
+    // The picture's words in the client's own byte order; Xlib swaps them for a server of the other.
+    box.image = XCreateImage(d, visual.visual, visual.depth, ZPixmap, 0,
+                             reinterpret_cast<char*>(box.picture.pixels.data()), width, height, 32, width * 4);
+    const unsigned one = 1;
+    box.image->byte_order = *reinterpret_cast<const unsigned char*>(&one) ? LSBFirst : MSBFirst;
 
     const x11::Atoms& atoms = x11::GetAtoms();
     std::string utf8Caption = Cp1250ToUtf8(caption);
@@ -227,8 +185,8 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
     hints.flags = PPosition | PMinSize | PMaxSize;
     hints.x = x;
     hints.y = y;
-    hints.min_width = hints.max_width = box.width;
-    hints.min_height = hints.max_height = box.height;
+    hints.min_width = hints.max_width = width;
+    hints.min_height = hints.max_height = height;
     XSetWMNormalHints(d, box.window, &hints);
 
     if (ownerForm) {
@@ -242,9 +200,11 @@ int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& cap
     Application->RunUntil([&box] { return box.done; });
 
     x11::UnregisterHandler(box.window);
-    XftDrawDestroy(box.draw);
-    XftFontClose(d, box.font);
+    box.image->data = nullptr;  // the picture's own
+    XDestroyImage(box.image);
+    XFreeGC(d, box.gc);
     XDestroyWindow(d, box.window);
+    if (ownColormap) XFreeColormap(d, attributes.colormap);
     if (ownerForm && x11::FormFor(static_cast<Window>(owner)) == ownerForm) {
         x11::NativeOf(ownerForm)->disabledCount--;
         x11::FocusWindow(static_cast<Window>(owner));

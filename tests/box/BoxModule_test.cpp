@@ -1,4 +1,4 @@
-// The box picture's module as the Wayland backend loads it: only a module built for this program
+// The box picture's module as the program loads it: only a module built for this program
 // (its LumikoBoxPictureAbi answers the program's number, and it has its entry) is taken; any other
 // is refused with a line that says why, and closed again.
 #include <dlfcn.h>
@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/wayland/wayland_boxloader.h"
+#include "platform/posix/posix_boxloader.h"
 
 namespace {
 
-namespace wl = plat::wayland;
+namespace wl = plat::posix;
 
 struct ModuleCase {
     const char* what;

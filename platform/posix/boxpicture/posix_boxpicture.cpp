@@ -1,7 +1,6 @@
-#include "platform/wayland/boxpicture/wayland_boxpicture.h"
+#include "platform/posix/boxpicture/posix_boxpicture.h"
 
 #include <pango/pangocairo.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,31 +9,32 @@
 
 #include "platform/Cp1250.h"
 
-namespace plat::wayland {
+namespace plat::posix {
 
 namespace {
 
-// Logical pixels, as the X11 box's.
+// Logical pixels.
 const int kMargin = 16;
 const int kIconSize = 32;
 const int kButtonWidth = 88;
 const int kButtonHeight = 28;
 const int kMinWidth = 240;
-const int kLineGap = 2;      // between the text's lines, as the X11 box's line height adds
+const int kLineGap = 2;      // between the text's lines
 const int kCaptionPad = 8;   // above and below the caption in its band
 // No output is larger; a text beyond it is cut rather than asking for gigabytes of pixels.
 const int kMaxLogicalSize = 4096;
 // No output has a larger buffer scale; past it the picture would exceed cairo's 32767 pixels.
 const double kMaxScale = 4;
 
-// The X11 box's font, at the desktop's usual 96 dots per inch (10 points: 13 1/3 pixels).
+// The box's font, at the desktop's usual 96 dots per inch (10 points: 13 1/3 pixels); a finer
+// desktop sets a larger scale.
 const char kFont[] = "DejaVu Sans, sans 10";
 const double kDpi = 96;
 
 const unsigned kBackground = 0xF0F0F0, kCaptionBand = 0xFFFFFF, kFrame = 0x7A7A7A, kText = 0x000000,
                kButtonFace = 0xE1E1E1, kWhite = 0xFFFFFF, kInformation = 0x1E64C8, kError = 0xC42B1C;
 
-// The box's text as the X11 box shows it: carriage returns dropped (so "\r\n" ends a line too),
+// The box's text: carriage returns dropped (so "\r\n" ends a line too),
 // and NULs, which would not be valid text for pango.
 std::string ToUtf8(const AnsiString& text) {
     std::string utf8;
@@ -93,14 +93,14 @@ struct Line {
     int Width() const { return right - left; }
     int MissingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout.get()); }
 
-    // Draws with its baseline starting at (x, baseline), as Xft draws a string.
+    // Draws with its baseline starting at (x, baseline).
     void Draw(cairo_t* cr, double x, double baseline) const {
         cairo_move_to(cr, x, baseline);
         pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.get(), 0));
     }
 };
 
-// A font's ascent and descent in whole logical pixels, rounded up as Xft's are.
+// A font's ascent and descent in whole logical pixels, rounded up.
 struct Metrics {
     int ascent = 0, descent = 0;
 };
@@ -222,7 +222,8 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     for (const Line& line : body) picture.missingGlyphs += line.MissingGlyphs();
     picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
 
-    // Cairo's ARGB32 is wl_shm's ARGB8888: premultiplied, one native 32-bit word a pixel.
+    // Cairo's ARGB32 is wl_shm's ARGB8888 and an X TrueColor image's 32-bit pixel: premultiplied, one
+    // native 32-bit word a pixel.
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, picture.width);
     std::vector<unsigned char> padded;
     unsigned char* data = reinterpret_cast<unsigned char*>(picture.pixels.data());
@@ -285,9 +286,4 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     return picture;
 }
 
-bool KeyClosesBox(std::uint32_t keysym) {
-    return keysym == XKB_KEY_Return || keysym == XKB_KEY_KP_Enter || keysym == XKB_KEY_Escape ||
-           keysym == XKB_KEY_space;
-}
-
-}  // namespace plat::wayland
+}  // namespace plat::posix

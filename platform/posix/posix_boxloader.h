@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/WinTypes.h"
-#include "platform/wayland/boxpicture/wayland_boxpicture.h"
+#include "platform/posix/boxpicture/posix_boxpicture.h"
 
-namespace plat::wayland {
+namespace plat::posix {
 
 using DrawBoxEntry = void (*)(const AnsiString* text, const AnsiString* caption, unsigned flags, double scale,
                               BoxPicture* picture);
@@ -21,4 +21,4 @@ DrawBoxEntry OpenBoxModule(const std::string& path, std::string& problem);
 // be loaded.
 BoxPicture LoadedDrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, double scale);
 
-}  // namespace plat::wayland
+}  // namespace plat::posix

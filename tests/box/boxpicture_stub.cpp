@@ -1,6 +1,6 @@
 // Box picture modules that are not the program's own, for the loader's tests: built with
 // STUB_ABI (the version it answers; none without it) and STUB_ENTRY (whether it has the entry).
-#include "platform/wayland/boxpicture/wayland_boxpicture.h"
+#include "platform/posix/boxpicture/posix_boxpicture.h"
 
 #ifdef STUB_ABI
 extern "C" __attribute__((visibility("default"))) int LumikoBoxPictureAbi() { return STUB_ABI; }
@@ -8,5 +8,5 @@ extern "C" __attribute__((visibility("default"))) int LumikoBoxPictureAbi() { re
 
 #ifdef STUB_ENTRY
 extern "C" __attribute__((visibility("default"))) void LumikoDrawBox(const plat::AnsiString*, const plat::AnsiString*,
-                                                                     unsigned, double, plat::wayland::BoxPicture*) {}
+                                                                     unsigned, double, plat::posix::BoxPicture*) {}
 #endif

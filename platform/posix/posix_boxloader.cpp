@@ -1,4 +1,4 @@
-#include "platform/wayland/wayland_boxloader.h"
+#include "platform/posix/posix_boxloader.h"
 
 #include <dlfcn.h>
 
@@ -8,7 +8,7 @@
 #include "platform/CommandLine.h"
 #include "platform/ProgramName.h"
 
-namespace plat::wayland {
+namespace plat::posix {
 
 namespace {
 
@@ -69,4 +69,4 @@ BoxPicture LoadedDrawBox(const AnsiString& text, const AnsiString& caption, unsi
     return picture;
 }
 
-}  // namespace plat::wayland
+}  // namespace plat::posix

@@ -1,7 +1,8 @@
-// The Wayland message box's picture, drawn with the system's real fonts: the program's own boxes
+// The message box's picture (both Linux backends'), drawn with the system's real fonts: the program's own boxes
 // show their whole text inside the frame at every scale (fractional ones too), the OK button shows,
 // a doubled output scale draws finer instead of enlarging, and Polish letters all have glyphs.
-#include "platform/wayland/boxpicture/wayland_boxpicture.h"
+#include "platform/posix/boxpicture/posix_boxpicture.h"
+#include "platform/posix/posix_keys.h"
 
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -19,8 +20,8 @@
 namespace {
 
 using plat::AnsiString;
-using plat::wayland::BoxPicture;
-using plat::wayland::DrawBox;
+using plat::posix::BoxPicture;
+using plat::posix::DrawBox;
 
 // The about box's text as the saver's window composes it (Mesa's version strings as this machine's).
 AnsiString AboutText() {
@@ -267,13 +268,14 @@ TEST(BoxPictureGlyphs, DiacriticsShow) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Keys as the backends translate them (the keysym's virtual-key code).
 TEST(BoxInput, KeysThatClose) {
     const struct {
         std::uint32_t keysym;
         bool closes;
     } cases[] = {{XKB_KEY_Return, true}, {XKB_KEY_KP_Enter, true}, {XKB_KEY_Escape, true}, {XKB_KEY_space, true},
                  {XKB_KEY_a, false},     {XKB_KEY_Tab, false},     {XKB_KEY_F1, false},     {XKB_KEY_Shift_L, false}};
-    for (const auto& c : cases) EXPECT_EQ(plat::wayland::KeyClosesBox(c.keysym), c.closes) << c.keysym;
+    for (const auto& c : cases) EXPECT_EQ(plat::posix::KeyClosesBox(plat::posix::VirtualKeyOfKeysym(c.keysym)), c.closes) << c.keysym;
 }
 
 TEST(BoxInput, ClicksInSurfaceCoordinatesAtEveryScale) {
@@ -283,14 +285,14 @@ TEST(BoxInput, ClicksInSurfaceCoordinatesAtEveryScale) {
         // The button's middle, found in the picture as the surface sees it.
         const double midX = (box.okButton.x + box.okButton.width / 2.0) / scale;
         const double midY = (box.okButton.y + box.okButton.height / 2.0) / scale;
-        EXPECT_TRUE(plat::wayland::OnOkButton(box, midX, midY));
-        EXPECT_FALSE(plat::wayland::OnOkButton(box, midX, 10));             // on the caption
-        EXPECT_FALSE(plat::wayland::OnOkButton(box, 5, midY));              // beside the button
-        EXPECT_FALSE(plat::wayland::OnOkButton(box, midX, box.logicalHeight - 1));  // below it
+        EXPECT_TRUE(plat::posix::OnOkButton(box, midX, midY));
+        EXPECT_FALSE(plat::posix::OnOkButton(box, midX, 10));             // on the caption
+        EXPECT_FALSE(plat::posix::OnOkButton(box, 5, midY));              // beside the button
+        EXPECT_FALSE(plat::posix::OnOkButton(box, midX, box.logicalHeight - 1));  // below it
         // Its last logical pixel row still counts, the next does not.
         const double bottom = static_cast<double>(box.okButton.y + box.okButton.height) / scale;
-        EXPECT_TRUE(plat::wayland::OnOkButton(box, midX, bottom - 0.5));
-        EXPECT_FALSE(plat::wayland::OnOkButton(box, midX, bottom));
+        EXPECT_TRUE(plat::posix::OnOkButton(box, midX, bottom - 0.5));
+        EXPECT_FALSE(plat::posix::OnOkButton(box, midX, bottom));
     }
 }
 
