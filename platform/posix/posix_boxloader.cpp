@@ -7,6 +7,7 @@
 
 #include "platform/CommandLine.h"
 #include "platform/ProgramName.h"
+#include "platform/Text.h"
 
 namespace plat::posix {
 
@@ -65,7 +66,9 @@ DrawBoxEntry OpenBoxModule(const std::string& path, std::string& problem) {
 BoxPicture LoadedDrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, double scale) {
     static const DrawBoxEntry entry = LoadEntry();
     BoxPicture picture;
-    if (entry) entry(&text, &caption, flags, scale, &picture);
+    if (!entry) return picture;
+    const std::string utf8Text = Cp1250ToUtf8(text), utf8Caption = Cp1250ToUtf8(caption);
+    entry(&utf8Text, &utf8Caption, flags, scale, &picture);
     return picture;
 }
 

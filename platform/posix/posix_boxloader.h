@@ -9,7 +9,8 @@
 
 namespace plat::posix {
 
-using DrawBoxEntry = void (*)(const AnsiString* text, const AnsiString* caption, unsigned flags, double scale,
+// The module's entry: DrawBox, `text` and `caption` in UTF-8.
+using DrawBoxEntry = void (*)(const std::string* text, const std::string* caption, unsigned flags, double scale,
                               BoxPicture* picture);
 
 // The module at `path`, when it is one this program can use: it opens, answers this program's
@@ -17,7 +18,7 @@ using DrawBoxEntry = void (*)(const AnsiString* text, const AnsiString* caption,
 // is closed again.
 DrawBoxEntry OpenBoxModule(const std::string& path, std::string& problem);
 
-// The picture DrawBox draws; an empty one (and one line on stderr, once) when the module cannot
+// The picture DrawBox draws for the program's texts (Windows-1250, converted here); an empty one (and one line on stderr, once) when the module cannot
 // be loaded.
 BoxPicture LoadedDrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, double scale);
 

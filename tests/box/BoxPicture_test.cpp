@@ -15,13 +15,19 @@
 #include <vector>
 
 #include "app/Lumiko.h"
+#include "platform/Text.h"
 #include "resources/Product.h"
 
 namespace {
 
 using plat::AnsiString;
 using plat::posix::BoxPicture;
-using plat::posix::DrawBox;
+
+// The program's texts are Windows-1250; the picture takes them as UTF-8, converted before the
+// module is called (LoadedDrawBox).
+BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, double scale) {
+    return plat::posix::DrawBox(plat::Cp1250ToUtf8(text), plat::Cp1250ToUtf8(caption), flags, scale);
+}
 
 // The about box's text as the saver's window composes it (Mesa's version strings as this machine's).
 AnsiString AboutText() {

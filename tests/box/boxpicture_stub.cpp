@@ -7,6 +7,6 @@ extern "C" __attribute__((visibility("default"))) int LumikoBoxPictureAbi() { re
 #endif
 
 #ifdef STUB_ENTRY
-extern "C" __attribute__((visibility("default"))) void LumikoDrawBox(const plat::AnsiString*, const plat::AnsiString*,
+extern "C" __attribute__((visibility("default"))) void LumikoDrawBox(const std::string*, const std::string*,
                                                                      unsigned, double, plat::posix::BoxPicture*) {}
 #endif

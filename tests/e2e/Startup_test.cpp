@@ -7,7 +7,11 @@
 #include "support/TempDir.h"
 #include "platform/Text.h"
 #include "resources/Product.h"
+#include "support/ScreenPictures.h"
 #include "support/TestSupport.h"
+#include "support/XServers.h"
+
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -58,6 +62,50 @@ TEST_P(SaverSwitch, StartsTheSaver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RunModes, SaverSwitch, ::testing::Values("/s", "/S", "/scr", "/s:123"));
+
+// The version box at the desktop's scale, as toolkits take it: Xft.dpi in the root window's
+// resources (what xrdb sets). At 192 it is twice its size at 96 in pixels, and its text is drawn
+// for them: as sharp as at 96, where the box at 96 enlarged is several times softer.
+TEST(VersionBoxScale, FollowsTheDesktopsXftDpi) {
+    testsupport::XServer server(testsupport::XServer::Xvfb("1024x768x24"));
+    ASSERT_TRUE(server.Started()) << "Xvfb did not start: " << server.Log();
+    testsupport::OnServer on(server.Display());
+    ASSERT_TRUE(on.Open());
+    Display* d = testsupport::TestDisplay();
+    const struct {
+        const char* resources;
+        int scale;
+    } cases[] = {{"Xft.dpi:\t96\nXft.antialias:\t1\n", 1}, {"Xft.antialias:\t1\nXft.dpi:\t192\n", 2}};
+    testsupport::Picture boxes[2];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resources);
+        const std::string resources = c.resources;
+        XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+        XSync(d, False);
+        Process lumiko({LUMIKO_BINARY, "/c"});
+        const Window box = testsupport::WaitForWindowByName(kTitle, 30000);
+        ASSERT_NE(box, 0u) << lumiko.Stderr();
+        const testsupport::Geometry g = testsupport::RootGeometry(box);
+        testsupport::Picture& shown = boxes[c.scale - 1];
+        shown = {g.width, g.height, {}};
+        shown.pixels = testsupport::WaitUntilStill([&] { return testsupport::GrabScreen(g.x, g.y, g.width, g.height); },
+                                                   30s, [](const testsupport::Image&) { return true; });
+        ASSERT_FALSE(shown.Empty()) << "the box never held still";
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::FocusedWindow() == box; }, 30s));
+        EXPECT_EQ(testsupport::Xdotool("key Return"), 0);
+        ASSERT_TRUE(lumiko.WaitFor(30000));
+        EXPECT_EQ(lumiko.exitStatus, 0) << lumiko.Stderr();
+    }
+    const testsupport::Picture &at96 = boxes[0], &at192 = boxes[1];
+    EXPECT_EQ(at192.width, 2 * at96.width);
+    EXPECT_EQ(at192.height, 2 * at96.height);
+    constexpr unsigned long kFrame = 0x7A7A7A;
+    const double sharp = testsupport::RimPerInk(at192, kFrame), reference = testsupport::RimPerInk(at96, kFrame),
+                 soft = testsupport::RimPerInk(testsupport::Enlarged(at96, at192.width, at192.height), kFrame);
+    EXPECT_LT(sharp, reference * 1.25) << "at 192 dpi: " << sharp << ", at 96: " << reference;
+    EXPECT_GT(soft, sharp * 2) << "enlarged: " << soft << ", drawn at 192 dpi: " << sharp;
+}
 
 // Anything else ends at once with 0 and shows nothing: the table of bad command lines
 // (Robustness_test.cpp).

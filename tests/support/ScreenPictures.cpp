@@ -107,4 +107,35 @@ Image WaitUntilStill(const std::function<Image()>& grab, std::chrono::millisecon
     return held ? still : Image{};
 }
 
+double RimPerInk(const Picture& p, unsigned long frame) {
+    const int frameGrey = static_cast<int>(frame & 0xFF);
+    long rim = 0, ink = 0;
+    for (const Rgb& c : p.pixels) {
+        if (c.r != c.g || c.g != c.b || c.r == frameGrey) continue;
+        if (c.r < 64) ++ink;
+        else if (c.r < 192) ++rim;
+    }
+    return ink ? static_cast<double>(rim) / ink : 1e9;
+}
+
+Picture Enlarged(const Picture& p, int width, int height) {
+    Picture out{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double sx = std::clamp((x + 0.5) * p.width / width - 0.5, 0.0, p.width - 1.0);
+            const double sy = std::clamp((y + 0.5) * p.height / height - 0.5, 0.0, p.height - 1.0);
+            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+            const int x1 = std::min(x0 + 1, p.width - 1), y1 = std::min(y0 + 1, p.height - 1);
+            const double fx = sx - x0, fy = sy - y0;
+            auto mix = [&](auto channel) {
+                const double top = channel(p.At(x0, y0)) * (1 - fx) + channel(p.At(x1, y0)) * fx;
+                const double bottom = channel(p.At(x0, y1)) * (1 - fx) + channel(p.At(x1, y1)) * fx;
+                return static_cast<int>(std::lround(top * (1 - fy) + bottom * fy));
+            };
+            out.pixels.push_back(Rgb{mix([](const Rgb& c) { return c.r; }), mix([](const Rgb& c) { return c.g; }),
+                                     mix([](const Rgb& c) { return c.b; })});
+        }
+    return out;
+}
+
 }  // namespace testsupport

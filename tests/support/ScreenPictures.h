@@ -53,4 +53,13 @@ bool OneCentredCube(const BrightArea& lit, int width, int height, int slack = 40
 Image WaitUntilStill(const std::function<Image()>& grab, std::chrono::milliseconds limit,
                      const std::function<bool(const Image&)>& accept);
 
+// How sharp a message box's text is: mid-tones (a glyph's antialiased rim) per dark pixel of the
+// grey text, the box's frame (of the grey `frame`) left out. A glyph's rim grows with its outline,
+// its inside with its area, so a sharper drawing of the same text has fewer.
+double RimPerInk(const Picture& p, unsigned long frame);
+
+// `p` enlarged to `width` x `height`, each pixel taken between its neighbours (bilinear): the
+// picture a compositor shows of a buffer drawn for fewer pixels.
+Picture Enlarged(const Picture& p, int width, int height);
+
 }  // namespace testsupport

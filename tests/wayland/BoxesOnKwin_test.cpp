@@ -30,6 +30,7 @@ using testsupport::KwinSession;
 using testsupport::Picture;
 using testsupport::Process;
 using testsupport::Rgb;
+using testsupport::RimPerInk;
 
 constexpr int kWidth = 640, kHeight = 480;  // the output, in logical units
 constexpr unsigned long kFrame = 0x7A7A7A;  // the box's outermost ring, drawn to whole pixels
@@ -116,40 +117,6 @@ Boxes ShownBoxes(double scale) {
     return boxes;
 }
 
-// `p` enlarged to `width` x `height`, each pixel taken between its neighbours (bilinear): the
-// picture a compositor shows of a buffer drawn for fewer pixels.
-Picture Enlarged(const Picture& p, int width, int height) {
-    Picture out{width, height, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double sx = std::clamp((x + 0.5) * p.width / width - 0.5, 0.0, p.width - 1.0);
-            const double sy = std::clamp((y + 0.5) * p.height / height - 0.5, 0.0, p.height - 1.0);
-            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
-            const int x1 = std::min(x0 + 1, p.width - 1), y1 = std::min(y0 + 1, p.height - 1);
-            const double fx = sx - x0, fy = sy - y0;
-            auto mix = [&](auto channel) {
-                const double top = channel(p.At(x0, y0)) * (1 - fx) + channel(p.At(x1, y0)) * fx;
-                const double bottom = channel(p.At(x0, y1)) * (1 - fx) + channel(p.At(x1, y1)) * fx;
-                return static_cast<int>(std::lround(top * (1 - fy) + bottom * fy));
-            };
-            out.pixels.push_back(Rgb{mix([](const Rgb& c) { return c.r; }), mix([](const Rgb& c) { return c.g; }),
-                                     mix([](const Rgb& c) { return c.b; })});
-        }
-    return out;
-}
-
-// Mid-tones (a glyph's antialiased rim) per dark pixel of the grey text: a glyph's rim grows with
-// its outline, its inside with its area, so a sharper drawing of the same text has fewer.
-double RimPerInk(const Picture& p) {
-    long rim = 0, ink = 0;
-    for (const Rgb& c : p.pixels) {
-        if (c.r != c.g || c.g != c.b || testsupport::IsColour(c, kFrame)) continue;
-        if (c.r < 64) ++ink;
-        else if (c.r < 192) ++rim;
-    }
-    return ink ? static_cast<double>(rim) / ink : 1e9;
-}
-
 TEST(BoxesOnKwin, AtAFractionalScaleTheyAreDrawnForTheOutputsPixels) {
     if (auto why = KwinSession::Missing(); !why.empty()) GTEST_SKIP() << why;
     const Boxes one = ShownBoxes(1);
@@ -170,8 +137,9 @@ TEST(BoxesOnKwin, AtAFractionalScaleTheyAreDrawnForTheOutputsPixels) {
             EXPECT_LE(box.width, (at1.width + 3) * scale + 1);
             EXPECT_GE(box.height, at1.height * scale - 1);
             EXPECT_LE(box.height, (at1.height + 3) * scale + 1);
-            const Picture enlarged = Enlarged(at1, box.width, box.height);
-            const double sharp = RimPerInk(box), reference = RimPerInk(at1), soft = RimPerInk(enlarged);
+            const Picture enlarged = testsupport::Enlarged(at1, box.width, box.height);
+            const double sharp = RimPerInk(box, kFrame), reference = RimPerInk(at1, kFrame),
+                         soft = RimPerInk(enlarged, kFrame);
             std::printf("%s at %g: rim per ink %.3f (at 1: %.3f, enlarged from 1: %.3f)\n", name.c_str(), scale, sharp,
                         reference, soft);
             // As sharp as at scale 1; enlarged, several times softer.

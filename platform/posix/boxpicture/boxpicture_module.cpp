@@ -4,8 +4,8 @@
 
 extern "C" __attribute__((visibility("default"))) int LumikoBoxPictureAbi() { return plat::posix::kBoxPictureAbi; }
 
-extern "C" __attribute__((visibility("default"))) void LumikoDrawBox(const plat::AnsiString* text,
-                                                                     const plat::AnsiString* caption, unsigned flags,
+extern "C" __attribute__((visibility("default"))) void LumikoDrawBox(const std::string* text,
+                                                                     const std::string* caption, unsigned flags,
                                                                      double scale, plat::posix::BoxPicture* picture) {
     *picture = plat::posix::DrawBox(*text, *caption, flags, scale);
 }

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/Cp1250.h"
 
 namespace plat::posix {
 
@@ -34,25 +33,10 @@ const double kDpi = 96;
 const unsigned kBackground = 0xF0F0F0, kCaptionBand = 0xFFFFFF, kFrame = 0x7A7A7A, kText = 0x000000,
                kButtonFace = 0xE1E1E1, kWhite = 0xFFFFFF, kInformation = 0x1E64C8, kError = 0xC42B1C;
 
-// The box's text: carriage returns dropped (so "\r\n" ends a line too),
-// and NULs, which would not be valid text for pango.
-std::string ToUtf8(const AnsiString& text) {
-    std::string utf8;
-    utf8.reserve(text.size() * 2);
-    for (char c : text) {
-        if (c == '\r' || c == '\0') continue;
-        const char16_t u = Cp1250ToCodePoint(static_cast<unsigned char>(c));
-        if (u < 0x80) {
-            utf8 += static_cast<char>(u);
-        } else if (u < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (u >> 6));
-            utf8 += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (u >> 12));
-            utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+// The box's text: carriage returns dropped (so "\r\n" ends a line too), and NULs, which would
+// not be valid text for pango.
+std::string Shown(std::string utf8) {
+    utf8.erase(std::remove_if(utf8.begin(), utf8.end(), [](char c) { return c == '\r' || c == '\0'; }), utf8.end());
     return utf8;
 }
 
@@ -161,7 +145,7 @@ int Scaled(double logical, double scale) { return static_cast<int>(std::lround(l
 
 }  // namespace
 
-BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, double scale) {
+BoxPicture DrawBox(const std::string& text, const std::string& caption, unsigned flags, double scale) {
     scale = std::isfinite(scale) ? std::clamp(scale, 1.0, kMaxScale) : 1.0;
     const unsigned icon = flags & 0xF0;
     const bool hasIcon = icon == MB_ICONINFORMATION || icon == MB_ICONERROR;
@@ -185,9 +169,9 @@ BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned f
     const int lineHeight = textMetrics.ascent + textMetrics.descent + kLineGap;
 
     std::vector<Line> body;
-    for (const std::string& line : Lines(ToUtf8(text))) body.emplace_back(context.get(), line, font.get());
+    for (const std::string& line : Lines(Shown(text))) body.emplace_back(context.get(), line, font.get());
     // The caption is one line: a title bar would not break it either.
-    std::string captionUtf8 = ToUtf8(caption);
+    std::string captionUtf8 = Shown(caption);
     std::replace(captionUtf8.begin(), captionUtf8.end(), '\n', ' ');
     const Line title(context.get(), captionUtf8, bold.get());
     const Line ok(context.get(), "OK", font.get());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -19,7 +20,7 @@ struct BoxRect {
 // What the program and the box picture's module (lumiko-boxpicture.so) hand each other: the
 // picture below and the module's entry. Counted up whenever either changes, so a program never
 // takes a module built for another (posix_boxloader.cpp).
-constexpr int kBoxPictureAbi = 2;
+constexpr int kBoxPictureAbi = 3;
 
 struct BoxPicture {
     int width = 0, height = 0;                // buffer pixels
@@ -30,14 +31,15 @@ struct BoxPicture {
     int missingGlyphs = 0;                    // characters no installed font could show
 };
 
-// Draws the box for `text` and `caption` (Windows-1250, lines split at "\n") with the MB_* `flags`
+// Draws the box for `text` and `caption` (UTF-8, lines split at "\n"; the program converts its
+// Windows-1250 texts before it calls the module) with the MB_* `flags`
 // (MB_ICONINFORMATION or MB_ICONERROR show an icon) at `scale`: on Wayland the output's buffer
 // scale or the compositor's preferred fractional one, on X11 the desktop's Xft.dpi over 96 (kept
 // within 1..4; `scale` in the result says which):
 // the layout is the same at every scale, drawn for the pixels of that scale, each logical size
 // times the scale, rounded (as wp_fractional_scale_v1 sizes buffers). A text too large for any
 // output (over 4096 logical pixels either way) is cut at that size.
-BoxPicture DrawBox(const AnsiString& text, const AnsiString& caption, unsigned flags, double scale);
+BoxPicture DrawBox(const std::string& text, const std::string& caption, unsigned flags, double scale);
 
 // The program asks these two of a box without loading the module for them, so they are inline.
 
