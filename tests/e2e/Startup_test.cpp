@@ -2,6 +2,7 @@
 // and the clean ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/TempDir.h"
@@ -103,6 +104,8 @@ TEST(VersionBoxScale, FollowsTheDesktopsXftDpi) {
     constexpr unsigned long kFrame = 0x7A7A7A;
     const double sharp = testsupport::RimPerInk(at192, kFrame), reference = testsupport::RimPerInk(at96, kFrame),
                  soft = testsupport::RimPerInk(testsupport::Enlarged(at96, at192.width, at192.height), kFrame);
+    std::printf("version box %dx%d at 96 dpi, %dx%d at 192; rim per ink %.3f at 192 (at 96: %.3f, enlarged: %.3f)\n",
+                at96.width, at96.height, at192.width, at192.height, sharp, reference, soft);
     EXPECT_LT(sharp, reference * 1.25) << "at 192 dpi: " << sharp << ", at 96: " << reference;
     EXPECT_GT(soft, sharp * 2) << "enlarged: " << soft << ", drawn at 192 dpi: " << sharp;
 }

@@ -1,4 +1,5 @@
-// What every POSIX backend shares: the keysym table and double-click detection. The shared loop's
+// What every POSIX backend shares: the keysym table, double-click detection and the key and
+// button messages made from events described in shared terms. The shared loop's
 // rules are the backend contract's cases (tests/contract/), run on X11 and on Wayland.
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
+#include "platform/posix/posix_input.h"
 #include "platform/posix/posix_keys.h"
 
 namespace {
@@ -63,6 +65,44 @@ TEST(PosixDoubleClick, SecondPressOfTheSameButtonCloseInTimeAndPlace) {
             EXPECT_EQ(detector.Press(p.button, p.time, p.x, p.y), p.isDouble) << c.name << ", press " << i;
         }
     }
+}
+
+// The messages Windows sends for the same input, whichever backend described it.
+TEST(PosixInput, EventsBecomeTheMessagesWindowsSends) {
+    using plat::posix::Button;
+    using plat::posix::Held;
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(-3), 7);  // left of the window: wrapped to 16 bits
+    // Keys: system keys with Alt, Alt itself and F10; the scan code and the release's bits.
+    EXPECT_EQ(plat::posix::KeyMessage(XKB_KEY_a, 30, true, {}).msg, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(plat::posix::KeyMessage(XKB_KEY_a, 30, true, {}).lParam, static_cast<LPARAM>(1 | (30 << 16)));
+    EXPECT_EQ(plat::posix::KeyMessage(XKB_KEY_x, 45, true, Held{0, false, false, true}).msg,
+              static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(plat::posix::KeyMessage(XKB_KEY_Alt_L, 56, false, {}).msg, static_cast<UINT>(WM_SYSKEYUP));
+    EXPECT_EQ(plat::posix::KeyMessage(XKB_KEY_F10, 68, true, {}).msg, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(plat::posix::KeyMessage(XKB_KEY_Escape, 1, false, {}).lParam,
+              static_cast<LPARAM>(0xC0000000u | 1 | (1 << 16)));
+    // Buttons: the held flags as after the event, the double-click, the release, none for others.
+    DoubleClick clicks;
+    Held held{0, true, false, false};
+    auto press = plat::posix::ButtonMessage(clicks, Button::Right, true, 1000, held, -3, 7);
+    EXPECT_EQ(press.msg, static_cast<UINT>(WM_RBUTTONDOWN));
+    EXPECT_EQ(press.wParam, static_cast<WPARAM>(MK_RBUTTON | MK_SHIFT));
+    EXPECT_EQ(press.lParam, at);
+    EXPECT_EQ(plat::posix::ButtonMessage(clicks, Button::Right, false, 1050, held, -3, 7).wParam,
+              static_cast<WPARAM>(MK_SHIFT));
+    EXPECT_EQ(plat::posix::ButtonMessage(clicks, Button::Right, true, 1100, held, -3, 7).msg,
+              static_cast<UINT>(WM_RBUTTONDBLCLK));
+    EXPECT_EQ(plat::posix::ButtonMessage(clicks, Button::Middle, false, 1150, held, 0, 0).msg,
+              static_cast<UINT>(WM_MBUTTONUP));
+    EXPECT_EQ(plat::posix::ButtonMessage(clicks, Button::Other, true, 1200, held, 0, 0).msg, 0u);
+    EXPECT_EQ(held.buttons, static_cast<unsigned>(MK_RBUTTON));
+    // The wheel: a notch towards the user is -120 in wParam's high word; no turn, no message.
+    const auto wheel = plat::posix::WheelMessage(-WHEEL_DELTA, Held{MK_LBUTTON}, -3, 7);
+    EXPECT_EQ(wheel.msg, static_cast<UINT>(WM_MOUSEWHEEL));
+    EXPECT_EQ(static_cast<short>(HIWORD(wheel.wParam)), -WHEEL_DELTA);
+    EXPECT_EQ(LOWORD(wheel.wParam), MK_LBUTTON);
+    EXPECT_EQ(wheel.lParam, at);
+    EXPECT_EQ(plat::posix::WheelMessage(0, {}, 0, 0).msg, 0u);
 }
 
 }  // namespace
