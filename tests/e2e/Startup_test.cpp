@@ -65,8 +65,9 @@ TEST_P(SaverSwitch, StartsTheSaver) {
 INSTANTIATE_TEST_SUITE_P(RunModes, SaverSwitch, ::testing::Values("/s", "/S", "/scr", "/s:123"));
 
 // The version box at the desktop's scale, as toolkits take it: Xft.dpi in the root window's
-// resources (what xrdb sets). At 192 it is twice its size at 96 in pixels, and its text is drawn
-// for them: as sharp as at 96, where the box at 96 enlarged is several times softer.
+// resources (what xrdb sets). At 192 it is twice its size at 96 in pixels, its text is drawn for
+// them (as sharp as at 96, where the box at 96 enlarged is several times softer), and a click
+// on its OK button closes it.
 TEST(VersionBoxScale, FollowsTheDesktopsXftDpi) {
     testsupport::XServer server(testsupport::XServer::Xvfb("1024x768x24"));
     ASSERT_TRUE(server.Started()) << "Xvfb did not start: " << server.Log();
@@ -94,7 +95,11 @@ TEST(VersionBoxScale, FollowsTheDesktopsXftDpi) {
                                                    30s, [](const testsupport::Image&) { return true; });
         ASSERT_FALSE(shown.Empty()) << "the box never held still";
         ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::FocusedWindow() == box; }, 30s));
-        EXPECT_EQ(testsupport::Xdotool("key Return"), 0);
+        // Closed with Return at 96, at 192 with a click on the OK button's middle: 30 logical
+        // pixels above the box's bottom edge (its margin and half the button's height).
+        const std::string click = "mousemove " + std::to_string(g.x + g.width / 2) + " " +
+                                  std::to_string(g.y + g.height - 30 * c.scale) + " click 1";
+        EXPECT_EQ(testsupport::Xdotool(c.scale == 1 ? "key Return" : click), 0);
         ASSERT_TRUE(lumiko.WaitFor(30000));
         EXPECT_EQ(lumiko.exitStatus, 0) << lumiko.Stderr();
     }

@@ -26,17 +26,19 @@ debs=("$work"/dist/lumiko_*_amd64.deb)
 deb=${debs[0]}
 echo "package: $(basename "$deb")"
 
-# Dependencies as dpkg-shlibdeps computed them from what the program links.
+# Dependencies as dpkg-shlibdeps computed them from what the program and the message box's
+# module (pango and cairo) link.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libx11-6 libxft2 libjpeg62-turbo libglu1-mesa libstdc++6; do
+for library in libc6 libx11-6 libpangocairo-1.0-0 libjpeg62-turbo libglu1-mesa libstdc++6; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library"
 done
 [[ $depends == *libgl1* || $depends == *libglx0* ]] || fail "Depends lacks the GL library"
 
-# Files: the program, XScreenSaver's settings description, and the link in its program folder.
+# Files: the program, the message box's module, XScreenSaver's settings description, and the link
+# in its program folder.
 listing=$(dpkg-deb -c "$deb" | awk '{$1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print}')
-for entry in "./usr/bin/lumiko" "./usr/share/xscreensaver/config/lumiko.xml" \
+for entry in "./usr/bin/lumiko" "./usr/libexec/lumiko/lumiko-boxpicture.so" "./usr/share/xscreensaver/config/lumiko.xml" \
   "./usr/libexec/xscreensaver/lumiko -> ../../bin/lumiko" "./usr/share/man/man6/lumiko.6.gz" \
   "./usr/share/doc/lumiko/copyright" "./usr/share/doc/lumiko/changelog.gz"; do
   grep -qxF -- "$entry" <<<"$listing" || fail "the package lacks $entry"
