@@ -47,7 +47,7 @@ protected:
     TForm1* Open(bool live = false) {
         form_ = new TForm1(nullptr);
         if (live)
-            form_->Create();
+            form_->Construct();
         else
             EXPECT_TRUE(testsupport::OpenStill(form_)) << "the saver window never showed";
         return form_;
@@ -508,7 +508,7 @@ TEST(GLFormConstruction, VirtualHooksReachTheDerivedWindowDuringTheBaseBody) {
     using namespace std::chrono_literals;
     testsupport::EnsureApplication();
     ProbeWindow window;
-    window.Create();
+    window.Construct();
     ASSERT_FALSE(window.calls.empty());
     EXPECT_EQ(window.calls.front(), "during-base");
     // Shown, so that a frame asked for is drawn now (a window never shown may hold it).
@@ -562,7 +562,7 @@ TEST(GLFormConstruction, StartUpFailuresAreReportedAndConstructionGoesOn) {
         auto reader = std::async(std::launch::async, ReadAndDismissBoxes, std::cref(constructed));  // someone at the screen
         plat::FailNextForTesting(c.step);
         ProbeWindow window;
-        window.Create();
+        window.Construct();
         constructed = true;
         EXPECT_EQ(reader.get(), c.messages);
         EXPECT_TRUE(window.derivedBodyRan);
