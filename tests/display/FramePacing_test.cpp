@@ -129,7 +129,7 @@ TEST_F(FramePacing, AFrameAskedForTooSoonIsDrawnAtTheNextSlotWithTheLatestState)
 TEST(FramePacingBeforeShowing, FramesWaitForTheFirstShowing) {
     testsupport::EnsureApplication();
     auto* form = new WatchedSaver(nullptr);
-    form->Create();
+    form->Construct();
     form->Timer1->SetEnabled(false);
     EXPECT_TRUE(form->OutOfSight());
     EXPECT_EQ(form->FramesDrawn, 0u) << "a frame drawn into a window never shown";
