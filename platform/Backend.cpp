@@ -11,9 +11,6 @@ namespace {
 
 Backend* chosen = nullptr;
 
-// Every backend this program knows of, built in or not: a name outside it is a typing error.
-const char* const kKnownNames[] = {"x11", "wayland", "win32"};
-
 const BackendEntry* Built(const std::string& name) {
     for (const BackendEntry& entry : BuiltBackends())
         if (name == entry.name) return &entry;
@@ -26,20 +23,15 @@ std::string BuiltNames() {
     return names;
 }
 
-bool Known(const std::string& name) {
-    for (const char* known : kKnownNames)
-        if (name == known) return true;
-    return false;
-}
-
 const BackendEntry& Preferred(bool needsHostWindows) {
     const std::vector<BackendEntry>& built = BuiltBackends();
     if (needsHostWindows)
-        if (const BackendEntry* x11 = Built("x11")) return *x11;
+        for (const BackendEntry& entry : built)
+            if (entry.hostsWindows) return entry;
     // The last one is taken without asking: its Open says why when it cannot run either. So with
     // one backend built there is no probe at all, and X11 after Wayland costs no extra connection.
     for (std::size_t i = 0; i + 1 < built.size(); ++i)
-        if (!built[i].usable || built[i].usable()) return built[i];
+        if (built[i].usable()) return built[i];
     return built.back();
 }
 
@@ -51,7 +43,7 @@ bool ChooseBackend(bool needsHostWindows, std::string& problem) {
         const BackendEntry* entry = Built(forced);
         if (!entry) {
             problem = std::string("LUMIKO_BACKEND=\"") + forced + "\": " +
-                      (Known(forced) ? "this program is built without that backend" : "no such backend") +
+                      (KnownBackend(forced) ? "this program is built without that backend" : "no such backend") +
                       " (built: " + BuiltNames() + ")";
             return false;
         }

@@ -26,11 +26,21 @@ struct NativeState {
     virtual ~NativeState() = default;
 };
 
+// A backend is a class derived from this one that fills in its calls, and one line in its folder,
+// LUMIKO_BACKEND(name, Class, preference), that makes it one of the program's backends; the build
+// lists the backends of LUMIKO_BACKENDS (platform/CMakeLists.txt). A backend class may also say:
+//   static bool Usable();  whether it can run here, asked without keeping a connection (default:
+//                          yes, not asked);
+//   static constexpr bool kHostsWindows = true;  it draws into windows named by their id (the host
+//                          modes, a preview area): the program takes it when such a window is named.
 class Backend {
 public:
+    static bool Usable() { return true; }
+    static constexpr bool kHostsWindows = false;
+
     virtual ~Backend() = default;
     // "x11", "wayland", "win32": what LUMIKO_BACKEND names.
-    virtual const char* Name() const = 0;
+    const char* Name() const { return name_; }
 
     // --- The application: the connection, the loop, the hidden window.
     // Connects to the windowing system. False with `problem` set (one line, no program name) when
@@ -98,23 +108,41 @@ public:
     virtual AnsiString HostProblem(WindowHandle) { return "no host windows on this windowing system"; }
     virtual bool BeginHosting(WindowHandle) { return false; }
     virtual bool ShowInHost(TForm&) { return false; }
+
+private:
+    friend struct BackendEntry;
+    const char* name_ = "";
 };
 
-// The backends built into this program, in order of preference, each made on first use. The
-// build lists them (platform/CMakeLists.txt, LUMIKO_BACKENDS): backend `name` defines
-// `Backend& plat::<name>::Instance()` and `bool plat::<name>::Usable()` for its entry.
+// One backend of this build, as LUMIKO_BACKEND defines it.
 struct BackendEntry {
     const char* name;
+    int preference;  // the lowest is asked first when the program chooses by itself
     Backend& (*instance)();
-    // Whether it can run here, asked without keeping a connection: X11 when a display opens,
-    // Wayland when WAYLAND_DISPLAY names a compositor with a layer shell.
     bool (*usable)();
-};
-const std::vector<BackendEntry>& BuiltBackends();
+    bool hostsWindows;
 
-// Picks the backend for this run: LUMIKO_BACKEND when set; otherwise X11 when `needsHostWindows`
-// (the host modes name X windows), else the first usable one of all but the last built, else the
-// last built (not asked: its Open reports why it cannot run). False with `problem` set for an unknown or unbuilt name.
+    // The backend `Class`, made on first use and never destroyed: forms and timers freed at exit
+    // still reach it.
+    template <class Class>
+    static Backend& Make(const char* name) {
+        static Class* backend = [name] {
+            Class* made = new Class;
+            made->name_ = name;
+            return made;
+        }();
+        return *backend;
+    }
+};
+// The backends built into this program, in order of preference.
+const std::vector<BackendEntry>& BuiltBackends();
+// Whether `name` is a backend of this program's sources, built in or not (platform/<name>/).
+bool KnownBackend(const std::string& name);
+
+// Picks the backend for this run: LUMIKO_BACKEND when set; otherwise, when `needsHostWindows` (the
+// host modes name windows by their id), the first built that hosts windows; else the first usable
+// one of all but the last built, else the last built (not asked: its Open reports why it cannot
+// run). False with `problem` set for an unknown or unbuilt name.
 bool ChooseBackend(bool needsHostWindows, std::string& problem);
 // The chosen backend; until one is chosen, the one the program would choose by itself.
 Backend& CurrentBackend();
@@ -122,3 +150,13 @@ Backend& CurrentBackend();
 bool BackendChosen();
 
 }  // namespace plat
+
+// Makes `Class` the backend called `name` (a bare word: what LUMIKO_BACKEND names, the backend's
+// folder under platform/), asked in order of `preference` when the program chooses by itself.
+#define LUMIKO_BACKEND(name, Class, preference)                                                     \
+    const ::plat::BackendEntry& LumikoBackendEntry_##name() {                                       \
+        static const ::plat::BackendEntry entry{#name, preference,                                  \
+                                                []() -> ::plat::Backend& { return ::plat::BackendEntry::Make<Class>(#name); }, \
+                                                &Class::Usable, Class::kHostsWindows};              \
+        return entry;                                                                               \
+    }

@@ -1,5 +1,6 @@
-// Hooks for the tests, in one place: the program itself never calls them. Each is defined beside
-// what it changes; the backends ask TakeFailureForTesting before each step a test may make fail.
+// Hooks for the tests that every build has: the program itself never calls them. Each is defined
+// beside what it changes; the backends ask TakeFailureForTesting before each step a test may make
+// fail. A backend's own hooks are in its folder (<backend>_testing.h).
 #pragma once
 
 #include <string>
@@ -25,9 +26,5 @@ void SetParamsForTesting(const std::vector<AnsiString>& params);
 // Frames paced to the monitors' refresh (true, the default) or each drawn at once, as on a
 // monitor of unknown refresh (FramePacer.cpp; the benchmarks compare both).
 void SetFramePacingForTesting(bool on);
-
-// X11: the answer the display-power query gives from now on, in place of the server's DPMS
-// (which none of the test servers has): 1 on, 0 off; -1 asks the server again (x11_power.cpp).
-void AnswerDisplayPowerForTesting(int on);
 
 }  // namespace plat

@@ -114,7 +114,7 @@ TForm* FormFor(HWND window) {
     return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void StartTimer(TTimer& timer) {
+void Win32Backend::StartTimer(TTimer& timer) {
     if (!timer.NativeData()) timer.SetNativeData(std::make_unique<TimerState>());
     StopTimer(timer);
     HWND window = TimerWindow();
@@ -125,7 +125,7 @@ void StartTimer(TTimer& timer) {
     static_cast<TimerState*>(timer.NativeData())->id = id;
 }
 
-void StopTimer(TTimer& timer) {
+void Win32Backend::StopTimer(TTimer& timer) {
     auto* n = static_cast<TimerState*>(timer.NativeData());
     if (!n || !n->id) return;
     if (timerWindow) KillTimer(timerWindow, n->id);
@@ -142,7 +142,7 @@ HWND ApplicationWindow() {
     return applicationWindow;
 }
 
-bool Open(std::string& problem) {
+bool Win32Backend::Open(std::string& problem) {
     if (RegisterClasses()) return true;
     problem = "cannot register the window classes (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -150,7 +150,7 @@ bool Open(std::string& problem) {
 
 // The system's queue already merges what must not pile up: WM_PAINT, WM_TIMER and WM_MOUSEMOVE
 // are made when the queue is otherwise empty, at most one of each.
-void RunUntil(const std::function<bool()>& done) {
+void Win32Backend::RunUntil(const std::function<bool()>& done) {
     ++loopDepth;
     MSG msg;
     while (!done()) {
@@ -169,7 +169,7 @@ void RunUntil(const std::function<bool()>& done) {
     --loopDepth;
 }
 
-void ProcessMessages() {
+void Win32Backend::ProcessMessages() {
     // Bounded: a timer whose handler takes longer than its interval is due again at every look,
     // and the caller must get control back.
     const int kMostMessages = 1000;

@@ -12,7 +12,7 @@
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "platform/WinTypes.h"
-#include "platform/win32/win32_calls.h"
+#include "platform/win32/win32_backend.h"
 
 namespace plat {
 namespace win32 {

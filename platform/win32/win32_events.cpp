@@ -40,7 +40,7 @@ LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, L
     }
 }
 
-LRESULT DefaultProc(TForm& form, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Backend::DefaultProc(TForm& form, UINT msg, WPARAM wParam, LPARAM lParam) {
     FormState* n = NativeOf(&form);
     HWND window = n ? n->window : nullptr;
     if (!window) return 0;

@@ -18,7 +18,7 @@ void Blit(HDC dc, int left, int top, const TBitmap& pixels) {
 }
 
 // Blits each visible component's shown picture, on the DC of the paint being handled if there is one.
-void PaintImages(TForm& form) {
+void Win32Backend::PaintImages(TForm& form) {
     const FormState& n = *NativeOf(&form);
     HWND window = n.window;
     HDC dc = n.paintDc ? n.paintDc : ::GetDC(window);

@@ -7,7 +7,7 @@
 
 namespace plat::win32 {
 
-int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
+int Win32Backend::MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
     const std::u16string wideText = Cp1250ToUtf16(text);
     const std::u16string wideCaption = Cp1250ToUtf16(caption);
     // A box without an owner (the settings message at start-up) comes to the front by itself.

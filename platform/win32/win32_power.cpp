@@ -19,7 +19,7 @@ void ForgetDisplayPower(FormState& native) {
     native.powerNotify = nullptr;
 }
 
-bool OutOfSight(const TForm& form) {
+bool Win32Backend::OutOfSight(const TForm& form) const {
     FormState* n = NativeOf(&form);
     if (!n || !n->window) return false;
     // IsWindowVisible is false too while a window it lies in (a preview's host) is hidden.

@@ -33,7 +33,7 @@ BOOL CALLBACK AddRate(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 }  // namespace
 
-double RefreshRate(WindowHandle window) {
+double Win32Backend::RefreshRate(WindowHandle window) {
     RECT area{};
     if (!window || !::GetWindowRect(AsHwnd(window), &area)) return 0;
     Rates rates;

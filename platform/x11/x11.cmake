@@ -1,7 +1,6 @@
-# The X11 backend's build settings, included by platform/CMakeLists.txt for Linux builds.
+# The X11 backend's build settings, included by platform/CMakeLists.txt when LUMIKO_BACKENDS lists x11.
 find_package(X11 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
-find_package(JPEG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XFT REQUIRED IMPORTED_TARGET xft fontconfig)
-target_link_libraries(lumiko_platform PUBLIC OpenGL::GL OpenGL::GLX OpenGL::GLU X11::X11 X11::Xrandr X11::Xinerama X11::Xext PkgConfig::XFT JPEG::JPEG)
+target_link_libraries(lumiko_platform PUBLIC OpenGL::GLX X11::X11 X11::Xrandr X11::Xinerama X11::Xext PkgConfig::XFT)

@@ -57,7 +57,7 @@ Display* GetDisplay() { return display; }
 int Screen() { return DefaultScreen(display); }
 Window Root() { return RootWindow(display, DefaultScreen(display)); }
 
-bool Open(std::string& problem) {
+bool X11Backend::Open(std::string& problem) {
     if (display) return true;
     display = XOpenDisplay(nullptr);
     if (!display) {

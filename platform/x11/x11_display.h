@@ -20,7 +20,7 @@
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/x11/x11_atoms.h"
-#include "platform/x11/x11_calls.h"
+#include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_images.h"
 
 namespace plat {

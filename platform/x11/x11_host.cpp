@@ -49,9 +49,9 @@ namespace x11 {
 
 bool HostMapped() { return hostMapped; }
 
-WindowHandle RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
+WindowHandle X11Backend::RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
 
-AnsiString HostProblem(WindowHandle window) {
+AnsiString X11Backend::HostProblem(WindowHandle window) {
     Display* d = x11::GetDisplay();
     XWindowAttributes attributes{};
     Status ok = 0;
@@ -61,7 +61,7 @@ AnsiString HostProblem(WindowHandle window) {
     return "";
 }
 
-bool BeginHosting(WindowHandle host) {
+bool X11Backend::BeginHosting(WindowHandle host) {
     Display* d = x11::GetDisplay();
     const Window window = static_cast<Window>(host);
     // Selected before anything else, so its destruction cannot pass unseen.
@@ -75,7 +75,7 @@ bool BeginHosting(WindowHandle host) {
     return true;
 }
 
-bool ShowInHost(TForm& form) {
+bool X11Backend::ShowInHost(TForm& form) {
     Display* d = x11::GetDisplay();
     const Window host = x11::HostWindow();
     // A disabled child selects no keyboard or mouse input: clicks and keys go on to the host.

@@ -163,7 +163,7 @@ void SetUtf8Property(Display* d, Window w, Atom property, const std::string& val
 
 namespace x11 {
 
-int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
+int X11Backend::MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
     Display* d = x11::GetDisplay();
     // Nowhere to show it (inside a host no window of ours may cover the host's own, such as an
     // unlock dialog; the host reads stderr): the message still reaches the user.
