@@ -41,6 +41,7 @@ int RunHostMode(const HostRequest& request) {
     plat::TApplication application;
     application.Title = ApplicationTitle();
     application.Initialize();
+    if (application.Terminated()) return application.ExitCode();
 
     std::string problem;
     const plat::WindowHandle host = HostFor(request, problem);
@@ -60,5 +61,5 @@ int RunHostMode(const HostRequest& request) {
     } catch (const plat::Exception& e) {
         return Refuse(plat::Cp1250ToUtf8(e.Message()));
     }
-    return 0;
+    return application.ExitCode();
 }

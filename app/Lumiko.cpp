@@ -32,6 +32,7 @@ int LumikoMain() {
     plat::TApplication application;
     application.Title = kTitle;
     application.Initialize();
+    if (application.Terminated()) return application.ExitCode();  // nothing to show on
     try {
         AnsiString runMode = RunModeFrom(plat::ParamCount(), plat::ParamStr(1));
         // The version of our own file, named as the system spells it: ParamStr(0) is the same
@@ -45,5 +46,5 @@ int LumikoMain() {
     } catch (...) {
         application.ShowException(plat::Exception(""));
     }
-    return 0;
+    return application.ExitCode();
 }

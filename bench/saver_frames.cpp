@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     plat::TApplication application;
     bench::InitApplication(application);
     auto* form = new bench::TProbeSaver(nullptr);
-    form->Create();
+    form->Construct();
     form->SpinTimer->SetEnabled(false);
     form->SkipFade();  // the floor draws fully lit
     form->Show();

@@ -152,10 +152,6 @@ void TGLForm::ToggleFullScreen() {
 }
 
 void TGLForm::RenderFrame() {
-    if (!FrameTimer) {  // not constructed yet: nothing to pace with
-        DrawFrame();
-        return;
-    }
     const double now = NowMs();
     // With the displays asleep nothing is drawn anyway: the system is not asked about the window.
     if (Pacer.DisplaysOn()) Pacer.SetInSight(!OutOfSight());
@@ -366,7 +362,7 @@ LRESULT TGLForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_STYLECHANGED:
             // Becoming a child of a host, or ceasing to be one, changes the views, not the size.
-            if (RC) SetUpProjection();
+            SetUpProjection();
             break;
         case WM_DISPLAYCHANGE:
             // Monitors may change while the window keeps its size: lay the views out again.

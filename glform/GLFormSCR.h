@@ -26,7 +26,6 @@ class TGLForm : public plat::TForm {
 public:
     TGLForm(plat::TComponent* owner, const char* formResource);
 
-    void Create() override;
     void Destroy() override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -81,6 +80,9 @@ public:
     // Fields, in declaration order.
     plat::DeviceContext DC = nullptr;
     plat::RenderContext RC = nullptr;
+
+protected:
+    void Create() override;
 
 private:
     plat::TColor FKolorTla = 0;

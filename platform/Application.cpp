@@ -41,7 +41,7 @@ void TApplication::Initialize() {
     std::string problem;
     if ((!BackendChosen() && !ChooseBackend(false, problem)) || !CurrentBackend().Open(problem)) {
         std::fprintf(stderr, "%s: %s\n", ProgramInstanceName().c_str(), problem.c_str());
-        std::exit(1);
+        End(TEndCause::Failure);
     }
 }
 
@@ -60,6 +60,27 @@ void TApplication::Run() {
     if (mainForm_ && !terminated_) mainForm_->Show();
     // Ends on Terminate or on a quit message, whichever comes first.
     RunUntil([this] { return terminated_; });
+    // Ended from outside: the main form is closed as the user would close it, so what its close
+    // handler gives back (textures, the cursor) is given back on every way out.
+    if (ended_ && mainForm_ && mainForm_->TakesMessages() && mainForm_->Visible() && !mainForm_->Closed())
+        mainForm_->Close();
+}
+
+void TApplication::End(TEndCause cause) {
+    if (cause == TEndCause::Failure) exitCode_ = 1;
+    ended_ = true;
+    Terminate();
+}
+
+void EndProgram(TEndCause cause, const std::string& why) {
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", ProgramInstanceName().c_str(), why.c_str());
+        std::fflush(stderr);
+    }
+    if (Application)
+        Application->End(cause);
+    else
+        PostQuitMessage(cause == TEndCause::Failure ? 1 : 0);  // whatever loop runs ends
 }
 
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {

@@ -18,8 +18,8 @@ public:
     AnsiString Title;
 
     // Connects to the windowing system, choosing the backend first when nobody chose one. Where
-    // it cannot connect (on X11: no display) one line goes to stderr and the program exits with
-    // status 1: nothing can be shown without it.
+    // it cannot connect (on X11: no display) one line goes to stderr and the application is
+    // terminated with exit code 1: nothing can be shown without it.
     void Initialize();
 
     // Creates a form owned by the application and runs its construction; the first form created
@@ -29,7 +29,7 @@ public:
         T* form = new T(this);
         reference = form;
         AddForm(form);
-        form->Create();
+        form->Construct();
     }
 
     TForm* MainForm() const { return mainForm_; }
@@ -43,6 +43,14 @@ public:
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // What the program returns: 0, or 1 once the program failed (End with TEndCause::Failure,
+    // or no connection at Initialize).
+    int ExitCode() const { return exitCode_; }
+    // The one way the program ends for a cause outside its forms (EndProgram in Backend.h):
+    // the loops end, and Run then closes the main form as if the user had (its close handler
+    // runs); the forms are destroyed as at any end. Safe to call from a backend's error
+    // handler: nothing is drawn or sent from here.
+    void End(TEndCause cause);
 
     // A modal box owned by the application: text, caption, buttons and icon as MB_* flags.
     int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
@@ -66,6 +74,8 @@ private:
     std::vector<TForm*> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool ended_ = false;  // by End: the main form was not closed by its own request
+    int exitCode_ = 0;
 };
 
 extern TApplication* Application;

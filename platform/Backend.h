@@ -1,7 +1,8 @@
 // The calls down from shared code into a windowing system, as one interface each backend fills in
 // (X11, Wayland, Win32). The program picks one backend when it starts (ChooseBackend); the shared
 // headers' functions (plat::GetDC, TForm's Native* calls...) forward to it. Calls up stay as they
-// are: TForm::DispatchWindowMessage/DispatchGeometry, TTimer::DispatchTick, TShownPicture.
+// are: TForm::DispatchWindowMessage/DispatchGeometry, TTimer::DispatchTick, TShownPicture, and
+// EndProgram below.
 //
 // Services that do not depend on the windowing system (the module's path, the command line, the
 // locale, version blocks) are not here: they are the operating system's, chosen when linking.
@@ -19,6 +20,21 @@ namespace plat {
 
 class TForm;
 class TTimer;
+
+// Why the program must end, as a backend sees it. The application decides what follows: the
+// loops end, the main form is closed and every form destroyed, and the exit code is 1 only for
+// a Failure.
+enum class TEndCause {
+    Signal,       // SIGTERM, SIGINT or SIGHUP
+    InputTaken,   // a lock screen took the keyboard
+    HostGone,     // the window we draw in went away with its host
+    DisplayLost,  // the X server or the compositor went away
+    Failure,      // an error of the program's own: a protocol error, no connection at start
+};
+
+// Up from a backend: the program must end (`why`, when not empty, goes to stderr as one line).
+// Safe inside a backend's error handler and more than once; the first cause's effects stay.
+void EndProgram(TEndCause cause, const std::string& why = "");
 
 // What a backend keeps for one window or one timer. Shared code holds it (TForm::NativeData(),
 // TTimer::NativeData()) and frees it, and never looks inside: each backend derives its own.

@@ -72,9 +72,24 @@ TForm::~TForm() {
     if (!destroyed_) NativeDestroy();
 }
 
-void TForm::Create() {
-    LoadFormDescription();
-    created_ = true;
+void TForm::Create() { LoadFormDescription(); }
+
+void TForm::Construct() {
+    Create();
+    constructed_ = true;
+    // A paint the window missed while it was built: the area is still unpainted.
+    if (paintHeld_ && !destroyed_) {
+        paintHeld_ = false;
+        Invalidate();
+    }
+}
+
+LRESULT TForm::DispatchWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (TakesMessages()) return WndProc(msg, wParam, lParam);
+    if (msg == WM_PAINT && !constructed_) paintHeld_ = true;
+    // A close request from the system before the form exists, or after, closes nothing.
+    if (msg == WM_CLOSE || msg == WM_PAINT) return 0;
+    return NativeDefaultProc(msg, wParam, lParam);
 }
 
 void TForm::Destroy() {
@@ -242,6 +257,7 @@ void TForm::RecreateHandle() {
 
 void TForm::Show() {
     visible_ = true;
+    closed_ = false;
     Handle();
     NativeApplyVisible();
 }
@@ -259,6 +275,7 @@ void TForm::Close() {
     TCloseAction action = caHide;
     if (OnClose) OnClose(this, action);
     if (action == caNone) return;
+    closed_ = true;
     if (Application && Application->MainForm() == this)
         Application->Terminate();
     else
@@ -271,7 +288,7 @@ void TForm::DispatchGeometry(int left, int top, int clientWidth, int clientHeigh
     bool resized = clientWidth != clientWidth_ || clientHeight != clientHeight_;
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
-    if (resized && created_ && !destroyed_) {
+    if (resized && TakesMessages()) {
         WPARAM kind = windowState_ == wsMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
         WndProc(WM_SIZE, kind, MAKELPARAM(clientWidth, clientHeight));
     }

@@ -1,9 +1,12 @@
 // Forms: top-level or child windows with a window procedure, built from a form description.
 //
 // Construction runs in two phases, as the form library's constructors do. The C++ constructors
-// only set fields up. Create() then loads the form description (components, properties, event
-// handlers) and runs the constructor bodies from the base class down; because the object is
-// complete by then, virtual calls made by a base class's body reach the derived window.
+// only set fields up. Construct() then runs Create(), which loads the form description
+// (components, properties, event handlers) and runs the constructor bodies from the base class
+// down; because the object is complete by then, virtual calls made by a base class's body reach
+// the derived window. Only when the whole chain has run does the form take messages: what the
+// system sends before (a box shown during construction runs a loop) is held back, except one
+// paint, which it gets once constructed; its timers do not tick before either.
 // Destroy() runs the destructor bodies from the most derived class up, before the C++ destructors.
 // Application::CreateForm and Application's shutdown drive both phases.
 #pragma once
@@ -35,9 +38,11 @@ public:
     TForm(TComponent* owner, const char* formResource);
     ~TForm() override;
 
-    virtual void Create();
+    // Runs the construction chain, then opens the form to messages.
+    void Construct();
     virtual void Destroy();
-    bool Created() const { return created_; }
+    // Whether the whole construction chain has run and the form was not destroyed since.
+    bool TakesMessages() const { return constructed_ && !destroyed_; }
 
     // The window procedure. The base version does what the system's default procedure does
     // (close on WM_CLOSE, paint the picture components on WM_PAINT, keep the client size).
@@ -88,6 +93,8 @@ public:
 
     // The close request: runs OnClose; for the main form the message loop then ends.
     void Close();
+    // Whether a close request went through (OnClose did not refuse it) since the form was shown.
+    bool Closed() const { return closed_; }
     TCloseEvent OnClose;
 
     // Picture components on this form, painted by the base window procedure.
@@ -97,11 +104,16 @@ public:
     TShownPicture& ShownPicture(const TImage& image) { return shownPictures_[&image]; }
 
     // Up from the backend: a window message for the window procedure (the one way input and
-    // system events reach a form), and a new size or position of the native window.
-    LRESULT DispatchWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); }
+    // system events reach a form), and a new size or position of the native window. Before the
+    // form is constructed, and after it is destroyed, messages go to the system's default
+    // procedure instead (TakesMessages).
+    LRESULT DispatchWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void DispatchGeometry(int left, int top, int clientWidth, int clientHeight);
 
 protected:
+    // The constructor bodies, from the base class down (each override calls its base first).
+    virtual void Create();
+
     // Fields and handlers the form description may name, as the library's published section.
     template <class T>
     void Publish(const char* name, T*& field) {
@@ -129,8 +141,10 @@ private:
     LRESULT NativeDefaultProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     const char* formResource_;
-    bool created_ = false;
+    bool constructed_ = false;
     bool destroyed_ = false;
+    bool closed_ = false;
+    bool paintHeld_ = false;  // a paint came before construction ended
     AnsiString caption_;
     TBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;

@@ -1,5 +1,7 @@
 #include "platform/Timer.h"
 
+#include "platform/Form.h"
+
 namespace plat {
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) { Restart(); }
@@ -27,6 +29,8 @@ void TTimer::Restart() {
 }
 
 void TTimer::DispatchTick() {
+    // A form's timers tick for it once it is constructed (a box during its construction runs a loop).
+    if (const auto* form = dynamic_cast<const TForm*>(Owner()); form && !form->TakesMessages()) return;
     if (enabled_ && OnTimer) OnTimer(this);
 }
 

@@ -12,7 +12,6 @@ class TForm1 : public TGLForm {
 public:
     explicit TForm1(plat::TComponent* owner);
 
-    void Create() override;
     void Destroy() override;
 
     void DrawScene() override;
@@ -33,6 +32,8 @@ public:
     float Brightness = 0;
     GLuint TextureNames[3] = {0, 0, 0};
 
+protected:
+    void Create() override;
 };
 
 extern TForm1* Form1;

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/posix/posix_loop.h"
 
 namespace plat::posix {
@@ -27,7 +27,7 @@ void OnTerminationSignal(int) {
 void OnSignalPipe() {
     char bytes[16];
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) continue;
-    if (Application) Application->Terminate();
+    EndProgram(TEndCause::Signal);
 }
 
 }  // namespace

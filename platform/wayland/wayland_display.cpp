@@ -254,14 +254,19 @@ void Connection::RunDeferred() {
 }
 
 bool Connection::Roundtrip() {
-    if (wl_display_roundtrip(display_) < 0) Lost();
+    if (lost_) return false;
+    if (wl_display_roundtrip(display_) < 0) {
+        Lost();
+        return false;
+    }
     RunDeferred();
     return true;
 }
 
-int Connection::Fd() { return wl_display_get_fd(display_); }
+int Connection::Fd() { return lost_ ? -1 : wl_display_get_fd(display_); }  // poll() skips -1
 
 void Connection::HandleEvents() {
+    if (lost_) return;
     // Read what arrived (without waiting), then handle everything queued.
     if (wl_display_prepare_read(display_) == 0) {
         pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
@@ -282,34 +287,41 @@ void Connection::PaintPending() {
 
 bool Connection::EventsQueued() {
     if (!deferred_.empty()) return true;
+    if (lost_) return false;
     if (wl_display_prepare_read(display_) != 0) return true;  // events wait in the queue
     wl_display_cancel_read(display_);
     return false;
 }
 
 void Connection::Flush() {
-    while (wl_display_flush(display_) < 0) {
-        if (errno != EAGAIN) Lost();
+    while (!lost_ && wl_display_flush(display_) < 0) {
+        if (errno != EAGAIN) {
+            Lost();
+            return;
+        }
         pollfd fd{wl_display_get_fd(display_), POLLOUT, 0};
         poll(&fd, 1, -1);
     }
 }
 
 void Connection::Lost() {
-    // The compositor went away (or ended the connection over a protocol error): nothing can be
-    // shown any more, so end quietly, as with a lost X server.
+    // The compositor went away, or ended the connection over a protocol error (one of ours: a
+    // fault of the program). Nothing can be shown any more: the program ends, once. Requests
+    // made from here on are dropped by libwayland, so the forms close and go as at any end.
+    if (lost_) return;
+    lost_ = true;
     const int error = wl_display_get_error(display_);
     if (error == EPROTO) {
         const wl_interface* interface = nullptr;
         std::uint32_t id = 0;
         const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
-        std::fprintf(stderr, "%s: the Wayland compositor ended the connection: protocol error %u on %s@%u\n",
-                     ProgramInstanceName().c_str(), code, interface ? interface->name : "?", id);
+        char line[256];
+        std::snprintf(line, sizeof line, "the Wayland compositor ended the connection: protocol error %u on %s@%u",
+                      code, interface ? interface->name : "?", id);
+        EndProgram(TEndCause::Failure, line);
     } else {
-        std::fprintf(stderr, "%s: lost the connection to the Wayland compositor\n", ProgramInstanceName().c_str());
+        EndProgram(TEndCause::DisplayLost, "lost the connection to the Wayland compositor");
     }
-    std::fflush(stderr);
-    _exit(0);
 }
 
 bool CompositorWithLayerShell() {

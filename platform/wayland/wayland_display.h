@@ -84,9 +84,10 @@ private:
     void AddOutput(std::uint32_t name, std::uint32_t version);
     void RunDeferred();
     void OutputsChanged();
-    [[noreturn]] void Lost();
+    void Lost();
 
     wl_display* display_ = nullptr;
+    bool lost_ = false;  // the compositor went away, or ended the connection
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     zwlr_layer_shell_v1* layerShell_ = nullptr;

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/posix/posix_keys.h"
 #include "platform/wayland/wayland_display.h"
 
@@ -118,9 +118,7 @@ void OnLeaveChecked(void* data, wl_callback* callback, std::uint32_t) {
     const bool inhibited = s.keyboardLeft && s.pointerAway;
     s.keyboardLeft = s.pointerLeft = nullptr;
     if (!keyboardTaken && !inhibited) return;
-    s.connection.Defer([] {
-        if (Application) Application->Terminate();
-    });
+    s.connection.Defer([] { EndProgram(TEndCause::InputTaken); });
 }
 const wl_callback_listener kLeaveCheckListener = {OnLeaveChecked};
 // Remembers a leave from a surface of ours above the windows and asks for the round trip.

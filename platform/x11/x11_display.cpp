@@ -2,15 +2,13 @@
 // source (merged motion and paints).
 #include "platform/x11/x11_display.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/ProgramName.h"
 #include "platform/posix/posix_signals.h"
 
@@ -21,6 +19,7 @@ namespace {
 
 Display* display = nullptr;
 bool trapping = false;
+bool lost = false;  // the server went away
 int trappedError = 0;
 std::map<Window, TForm*> forms;
 std::map<Window, std::function<void(XEvent&)>> handlers;
@@ -34,9 +33,11 @@ int OnXError(Display* d, XErrorEvent* error) {
         return 0;
     }
     // A host may destroy its window, and ours inside it, at any moment: a request or a frame then
-    // names a window that is gone. Nothing is left to draw into, so end at once and quietly (Mesa's
-    // software path would otherwise go on with the size of a drawable it can no longer ask for).
-    if (hostWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) _exit(0);
+    // names a window that is gone. Nothing is left to draw into, so the program ends, quietly.
+    if (hostWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        EndProgram(TEndCause::HostGone);
+        return 0;
+    }
     char text[256];
     XGetErrorText(d, error->error_code, text, sizeof text);
     std::fprintf(stderr, "%s: X error ignored: %s (request %d)\n", ProgramInstanceName().c_str(), text,
@@ -44,12 +45,17 @@ int OnXError(Display* d, XErrorEvent* error) {
     return 0;
 }
 
-// The server went away: nothing can be shown any more, so end quietly.
+// The server went away: nothing can be shown any more, so the program ends. Xlib calls made from
+// here on return at once (the connection is marked broken), so the forms close and go as at any
+// other end.
 int OnXIOError(Display*) {
-    std::fprintf(stderr, "%s: lost the connection to the X server\n", ProgramInstanceName().c_str());
-    std::fflush(stderr);
-    _exit(0);
+    if (!lost) EndProgram(TEndCause::DisplayLost, "lost the connection to the X server");
+    lost = true;
+    return 0;
 }
+
+// Called by Xlib where it would otherwise exit the process after OnXIOError.
+void StayAfterIOError(Display*, void*) {}
 
 }  // namespace
 
@@ -67,6 +73,7 @@ bool X11Backend::Open(std::string& problem) {
     }
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
+    XSetIOErrorExitHandler(display, StayAfterIOError, nullptr);
     InternAtoms(display);
     posix::SetEventSource(&ConnectionSource());
     // SIGTERM, SIGINT and SIGHUP (an idle tool ending the saver, a host's deactivation) end every
@@ -140,7 +147,7 @@ bool NextIsMotionFor(Window window) {
 }
 
 void HandleXEvents() {
-    while (XPending(display)) {
+    while (!lost && XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MotionNotify)
@@ -169,11 +176,13 @@ void PaintPending() {
 // The X connection as the POSIX loop's event source.
 class XEventSource : public posix::EventSource {
 public:
-    int Fd() override { return ConnectionNumber(display); }
+    int Fd() override { return lost ? -1 : ConnectionNumber(display); }  // poll() skips -1
     void HandleEvents() override { HandleXEvents(); }
     void PaintPending() override { x11::PaintPending(); }
-    bool EventsQueued() override { return XPending(display) != 0; }
-    void Flush() override { XFlush(display); }
+    bool EventsQueued() override { return !lost && XPending(display) != 0; }
+    void Flush() override {
+        if (!lost) XFlush(display);
+    }
 };
 
 posix::EventSource& ConnectionSource() {

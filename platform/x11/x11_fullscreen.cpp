@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat::x11 {
@@ -55,7 +55,7 @@ bool PointerHeldElsewhere(Display* d, Window window) {
 void Yield(FormState& n) {
     if (n.yielded) return;
     n.yielded = true;
-    if (Application) Application->Terminate();
+    EndProgram(TEndCause::InputTaken);
 }
 
 // Rising again and taking the focus back share one budget of a few times a second: another program

@@ -2,7 +2,7 @@
 // window below all others that no window manager handles), created with our own GL visual, so
 // any InputOutput host will do, whatever its visual and depth. We select only structure events
 // on the host: its size to follow, its destruction to end on.
-#include "platform/Application.h"
+#include "platform/Backend.h"
 #include "platform/Host.h"
 #include "platform/Windowing.h"
 #include "platform/x11/x11_display.h"
@@ -39,7 +39,7 @@ void OnHostEvent(XEvent& event) {
     } else if (event.type == DestroyNotify) {
         // Our window went with it: nothing more to draw into.
         hostedForm = nullptr;
-        if (Application) Application->Terminate();
+        EndProgram(TEndCause::HostGone);
     }
 }
 

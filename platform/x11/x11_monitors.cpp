@@ -68,7 +68,7 @@ void OnRootEvent(XEvent& event) {
     const LPARAM size = MAKELPARAM(DisplayWidth(d, x11::Screen()), DisplayHeight(d, x11::Screen()));
     const WPARAM depth = static_cast<WPARAM>(DefaultDepth(x11::GetDisplay(), x11::Screen()));
     x11::ForEachForm([&](Window, TForm* form) {
-        if (form->Created() && !(x11::NativeOf(form)->style & WS_CHILD))
+        if (!(x11::NativeOf(form)->style & WS_CHILD))
             form->DispatchWindowMessage(WM_DISPLAYCHANGE, depth, size);
     });
 }

@@ -33,7 +33,7 @@ void Ask() {
     known = now;
     const TDisplayStateSetting setting(now);
     x11::ForEachForm([&](Window, TForm* form) {
-        if (form->Created()) form->DispatchWindowMessage(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, setting.AsLParam());
+        form->DispatchWindowMessage(WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, setting.AsLParam());
     });
 }
 

@@ -1,13 +1,16 @@
 // The contract every backend keeps with the shared code, run against each backend built: one
 // WM_SIZE per size change, a late timer ticking once, a quit message ending nested loops and then
-// the outermost one (and, outside any loop, taken by the next look at the queue), and WM_DESTROY
-// for a window destroyed from outside.
+// the outermost one (and, outside any loop, taken by the next look at the queue), WM_DESTROY
+// for a window destroyed from outside, no message to a form before its construction has run, and
+// an end reported from below closing the main form and ending the run.
 #include "contract/ContractSupport.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "platform/Windowing.h"
@@ -56,7 +59,7 @@ class BackendContract : public contract::BackendTest {};
 
 TEST_F(BackendContract, EachSizeChangeGivesOneWmSizeAndAMoveNone) {
     ProbeForm form;
-    form.Create();
+    form.Construct();
     form.SetBorderStyle(plat::bsNone);
     form.SetBounds(40, 30, 200, 150);
     form.Show();
@@ -144,7 +147,7 @@ TEST_F(BackendContract, AQuitMessageOutsideAnyLoopIsTakenByTheNextLookAtTheQueue
 TEST_F(BackendContract, AWindowDestroyedFromOutsideGetsWmDestroy) {
     if (const char* why = contract::NoDestructionFromOutside()) GTEST_SKIP() << why;
     ProbeForm form;
-    form.Create();
+    form.Construct();
     form.SetBorderStyle(plat::bsNone);
     form.SetBounds(10, 10, 160, 120);
     form.Show();
@@ -158,6 +161,72 @@ TEST_F(BackendContract, AWindowDestroyedFromOutsideGetsWmDestroy) {
     EXPECT_FALSE(form.HandleAllocated()) << "the form still holds a window that is gone";
     form.Destroy();
     EXPECT_FALSE(form.HandleAllocated()) << "destroying the form made it a window anew";
+}
+
+// A form whose construction shows itself, resizes itself and waits in a nested loop (as a box
+// shown by a constructor does) while its own timer is due.
+class SlowlyBuiltForm : public ProbeForm {
+public:
+    bool building = false;
+    int ticks = 0;
+    int messagesWhileBuilding = -1;
+
+protected:
+    void Create() override {
+        building = true;
+        ProbeForm::Create();
+        auto* timer = new plat::TTimer(this);
+        timer->SetInterval(5);
+        timer->OnTimer = [this](plat::TObject*) { ++ticks; };
+        SetBorderStyle(plat::bsNone);
+        SetBounds(20, 20, 180, 120);
+        Show();
+        SetBounds(20, 20, 200, 140);
+        plat::TTimer wait(nullptr);
+        wait.SetInterval(20);
+        int waited = 0;
+        wait.OnTimer = [&](plat::TObject*) { ++waited; };
+        plat::Application->RunUntil([&] { return waited >= 10; });
+        messagesWhileBuilding = static_cast<int>(seen.size());
+        building = false;
+    }
+};
+
+// Nothing reaches the window procedure or the form's timers before the whole construction has
+// run; the paint the window missed comes once it has, and the timers tick from then on.
+TEST_F(BackendContract, NoMessageReachesAFormBeforeItsConstructionHasRun) {
+    SlowlyBuiltForm form;
+    form.Construct();
+    EXPECT_EQ(form.messagesWhileBuilding, 0);
+    EXPECT_EQ(form.ticks, 0) << "its timer ticked before it was built";
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form.Count(WM_PAINT) > 0 && form.ticks > 0; }, 30s))
+        << "paints " << form.Count(WM_PAINT) << ", ticks " << form.ticks;
+    form.Destroy();
+}
+
+// A main form shown by Run, ended from below (as a backend ends the program for a signal or a
+// fault of its own), then the exit code, plus ten for each time its close handler ran.
+[[noreturn]] void RunMainFormUntilEnd(plat::TEndCause cause) {
+    struct MainForm : ProbeForm {
+        explicit MainForm(plat::TComponent*) {}
+    };
+    MainForm* form = nullptr;
+    plat::Application->CreateForm(form);
+    int closes = 0;
+    form->OnClose = [&](plat::TObject*, plat::TCloseAction&) { ++closes; };
+    form->SetBorderStyle(plat::bsNone);
+    form->SetBounds(10, 10, 120, 90);
+    plat::TTimer report(nullptr);
+    report.SetInterval(30);
+    report.OnTimer = [&](plat::TObject*) { plat::EndProgram(cause); };
+    plat::Application->Run();
+    std::exit(plat::Application->ExitCode() + 10 * closes);
+}
+
+TEST_F(BackendContract, AnEndReportedFromBelowClosesTheMainFormOnceAndEndsTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh program: the main form is its first form
+    EXPECT_EXIT(RunMainFormUntilEnd(plat::TEndCause::Signal), ::testing::ExitedWithCode(10), "");
+    EXPECT_EXIT(RunMainFormUntilEnd(plat::TEndCause::Failure), ::testing::ExitedWithCode(11), "");
 }
 
 }  // namespace

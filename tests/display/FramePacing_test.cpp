@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         testsupport::EnsureApplication();
         form_ = new WatchedSaver(nullptr);
-        form_->Create();
+        form_->Construct();
         form_->Timer1->SetEnabled(false);  // the spin alone asks for frames
         // A window of its own size, which the test can cover.
         form_->ToggleFullScreen();

@@ -47,7 +47,7 @@ protected:
     TForm1* Open(bool live = false) {
         form_ = new TForm1(nullptr);
         if (live)
-            form_->Create();
+            form_->Construct();
         else
             EXPECT_TRUE(testsupport::OpenStill(form_)) << "the saver window never showed";
         return form_;
@@ -507,7 +507,7 @@ public:
 TEST(GLFormConstruction, VirtualHooksReachTheDerivedWindowDuringTheBaseBody) {
     testsupport::EnsureApplication();
     ProbeWindow window;
-    window.Create();
+    window.Construct();
     ASSERT_FALSE(window.calls.empty());
     EXPECT_EQ(window.calls.front(), "during-base");
     window.RenderFrame();
@@ -557,7 +557,7 @@ TEST(GLFormConstruction, StartUpFailuresAreReportedAndConstructionGoesOn) {
         auto reader = std::async(std::launch::async, ReadAndDismissBoxes, std::cref(constructed));  // someone at the screen
         plat::FailNextForTesting(c.step);
         ProbeWindow window;
-        window.Create();
+        window.Construct();
         constructed = true;
         EXPECT_EQ(reader.get(), c.messages);
         EXPECT_TRUE(window.derivedBodyRan);

@@ -88,7 +88,7 @@ protected:
         testsupport::EnsureApplication();
         cursorBefore_ = CursorCount();
         form_ = new RecordingWindow;
-        form_->Create();
+        form_->Construct();
         // Ticks would only move the cube; the test starts any spin itself.
         form_->SpinTimer->SetEnabled(false);
         form_->Timer1->SetEnabled(false);

@@ -99,7 +99,7 @@ const FrameState* FindFrameState(const std::string& name) {
 
 TForm1* ShowSaver() {
     auto* form = new TForm1(nullptr);
-    form->Create();
+    form->Construct();
     form->SpinTimer->SetEnabled(false);
     form->Timer1->SetEnabled(false);
     form->ToggleFullScreen();  // out of full screen: the size is ours to set

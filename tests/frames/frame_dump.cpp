@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "--show") {
         testsupport::EnsureApplication();
         auto* form = new TForm1(nullptr);
-        form->Create();
+        form->Construct();
         form->SpinTimer->SetEnabled(false);
         form->Timer1->SetEnabled(false);
         form->Show();

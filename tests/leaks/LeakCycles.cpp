@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < cycles; ++i) {
         // Each window is shown, and painted by the loop, before it goes.
         auto* saver = new TForm1(nullptr);
-        saver->Create();
+        saver->Construct();
         saver->Show();
         if (!testsupport::WaitUntil([&] { return Shown(host, saver->Handle()); }, 60s)) {
             std::fprintf(stderr, "cycle %d: the saver window never showed\n", i);
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         delete saver;
 
         auto* preview = new TForm3(nullptr);
-        preview->Create();
+        preview->Construct();
         preview->EmbedInPreview(area);
         preview->Show();
         if (!testsupport::WaitUntil([&] { return Shown(host, preview->Handle()); }, 60s)) {

@@ -13,7 +13,7 @@ bool ShownAndPainted(TForm1* form) {
 
 bool OpenStill(TForm1* form) {
     EnsureApplication();
-    form->Create();
+    form->Construct();
     form->SpinTimer->SetEnabled(false);
     form->Timer1->SetEnabled(false);
     form->Show();

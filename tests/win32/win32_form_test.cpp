@@ -15,7 +15,7 @@ class Win32Form : public win32test::Win32Test {};
 
 TEST_F(Win32Form, MessagesReachTheWindowProcedureAndWhatItLeavesGoesToTheSystem) {
     RecordingForm form;
-    form.Create();
+    form.Construct();
     HWND window = Hwnd(form.Handle());
     ASSERT_TRUE(IsWindow(window));
 
@@ -37,7 +37,7 @@ TEST_F(Win32Form, MessagesReachTheWindowProcedureAndWhatItLeavesGoesToTheSystem)
 
 TEST_F(Win32Form, CloseRequestRunsTheHandlerAndKeepsTheWindow) {
     RecordingForm form;
-    form.Create();
+    form.Construct();
     int closes = 0;
     form.OnClose = [&](plat::TObject*, plat::TCloseAction& action) {
         ++closes;
@@ -54,7 +54,7 @@ TEST_F(Win32Form, CloseRequestRunsTheHandlerAndKeepsTheWindow) {
 
 TEST_F(Win32Form, CaptionIsWindows1250ConvertedToUtf16) {
     RecordingForm form;
-    form.Create();
+    form.Construct();
     form.SetCaption("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1");
     EXPECT_EQ(win32test::WindowText(Hwnd(form.Handle())),
               L"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144");
@@ -81,7 +81,7 @@ TEST_F(Win32Form, FramesFollowTheBorderStyleAndKeepTheClientSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "border style " << c.style << ", icons " << c.icons);
         RecordingForm form;
-        form.Create();
+        form.Construct();
         form.Handle();
         form.SetBorderStyle(c.style);  // on an existing window: the style changes in place
         form.SetBorderIcons(c.icons);
@@ -107,7 +107,7 @@ TEST_F(Win32Form, FramesFollowTheBorderStyleAndKeepTheClientSize) {
 TEST_F(Win32Form, StayOnTopComesAndGoes) {
     RecordingForm form;
     form.SetFormStyle(plat::fsStayOnTop);  // before the window exists: it is made topmost
-    form.Create();
+    form.Construct();
     HWND window = Hwnd(form.Handle());
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     form.SetFormStyle(plat::fsNormal);
@@ -118,7 +118,7 @@ TEST_F(Win32Form, StayOnTopComesAndGoes) {
 // where the maximise request alone is not honoured (Wine without a window manager).
 TEST_F(Win32Form, MaximisedBorderlessWindowCoversTheScreen) {
     RecordingForm form;
-    form.Create();
+    form.Construct();
     form.SetWindowState(plat::wsMaximized);
     form.SetBorderStyle(plat::bsNone);
     HWND window = Hwnd(form.Handle());
@@ -154,7 +154,7 @@ TEST_F(Win32Form, MaximisedBorderlessWindowCoversTheScreen) {
 TEST_F(Win32Form, MovesAndSizesFromOutsideReachTheForm) {
     RecordingForm form;
     form.SetBorderStyle(plat::bsNone);
-    form.Create();
+    form.Construct();
     HWND window = Hwnd(form.Handle());
     SetWindowPos(window, nullptr, 70, 80, 150, 90, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(form.Left(), 70);
@@ -170,7 +170,7 @@ TEST_F(Win32Form, MovesAndSizesFromOutsideReachTheForm) {
 TEST_F(Win32Form, PaintIsValidatedSoItComesOnce) {
     RecordingForm form;
     form.SetBounds(0, 0, 120, 80);
-    form.Create();
+    form.Construct();
     form.Show();
     HWND window = Hwnd(form.Handle());
     ASSERT_TRUE(WaitUntilPainted(window));

@@ -44,7 +44,7 @@ TEST_F(Win32MessageBox, ShowsPolishTextsAndKeepsTimersTicking) {
 
 TEST_F(Win32MessageBox, OwnedBoxDisablesItsOwnerWhileOpen) {
     win32test::RecordingForm form;
-    form.Create();
+    form.Construct();
     form.Show();
     HWND owner = win32test::Hwnd(form.Handle());
     plat::TTimer timer(nullptr);

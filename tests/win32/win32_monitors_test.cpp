@@ -22,7 +22,7 @@ std::string Text(const RECT& r) {
 
 TEST_F(Win32Monitors, TheFullScreenWindowCoversTheVirtualScreenAndFollowsADisplayChange) {
     RecordingForm form;
-    form.Create();
+    form.Construct();
     form.SetWindowState(plat::wsMaximized);
     form.SetBorderStyle(plat::bsNone);
     form.Show();

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         Win32Test::SetUp();
         form_ = new WatchedSaver(nullptr);
-        form_->Create();
+        form_->Construct();
         form_->Timer1->SetEnabled(false);  // the spin alone asks for frames
         form_->Show();
         ASSERT_TRUE(WaitUntilPainted(Window()));

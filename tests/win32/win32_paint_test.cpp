@@ -35,7 +35,7 @@ TEST_F(Win32Paint, FormColourAndStretchedPictureShowWhereTheyBelong) {
     form.SetBorderStyle(plat::bsNone);
     form.SetBounds(50, 50, 160, 120);
     form.SetColor(0x000080);  // 0x00BBGGRR: dark red
-    form.Create();
+    form.Construct();
     auto* image = new plat::TImage(&form);
     image->Picture().SetGraphic(QuadrantPicture());
     image->Stretch = true;
@@ -65,7 +65,7 @@ TEST_F(Win32Paint, UnstretchedPictureIsCutAtItsComponent) {
     form.SetBorderStyle(plat::bsNone);
     form.SetBounds(50, 50, 100, 60);
     form.SetColor(0x000000);
-    form.Create();
+    form.Construct();
     auto* image = new plat::TImage(&form);
     image->Picture().SetGraphic(QuadrantPicture());
     image->SetBounds(10, 10, 12, 40);  // cuts the right-hand quadrants after 4 columns
@@ -90,7 +90,7 @@ TEST_F(Win32Paint, PreviewFillsTheHostAreaAndQuitsWithIt) {
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(host && area);
     auto* preview = new TForm3(nullptr);
-    preview->Create();
+    preview->Construct();
     preview->EmbedInPreview(reinterpret_cast<plat::WindowHandle>(area));
     preview->Show();
     HWND window = Hwnd(preview->Handle());
@@ -130,7 +130,7 @@ TEST_F(Win32Paint, OpenGlSurfaceDrawsAndStepsCanBeMadeToFail) {
     win32test::RecordingForm form;
     form.SetBorderStyle(plat::bsNone);
     form.SetBounds(0, 0, 64, 48);
-    form.Create();
+    form.Construct();
     form.Show();
     const plat::DeviceContext dc = plat::GetDC(form.Handle());
     ASSERT_TRUE(dc);
