@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "bench/saver_probe.h"
-#include "platform/DisplayPower.h"
-#include "platform/TestHooks.h"
+#include "platform/system/DisplayPower.h"
+#include "platform/contract/TestHooks.h"
 #include "platform/x11/x11_testing.h"
 
 int main(int argc, char** argv) {

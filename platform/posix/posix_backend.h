@@ -3,7 +3,7 @@
 // nor Wayland has a default window procedure; Windows' DefWindowProc would act).
 #pragma once
 
-#include "platform/Backend.h"
+#include "platform/contract/Backend.h"
 #include "platform/posix/posix_loop.h"
 
 namespace plat::posix {

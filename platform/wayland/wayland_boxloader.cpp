@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/CommandLine.h"
-#include "platform/ProgramName.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/ProgramName.h"
 
 namespace plat::wayland {
 

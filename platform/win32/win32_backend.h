@@ -1,5 +1,5 @@
 // The Windows backend as the program's plat::Backend: each call is defined in the file of its topic
-// (the window classes, the loop and the timers in win32_display.cpp, forms in win32_form.cpp, the
+// (the window classes, the loop and the timers in win32_loop.cpp, forms in win32_form.cpp, the
 // system API in win32_windowing.cpp, WGL in win32_gl.cpp, monitors...). Names the system also uses
 // (GetDC, SwapBuffers...) are the class's here: the system's own are called as ::Name.
 #pragma once
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
-#include "platform/Form.h"
-#include "platform/Timer.h"
-#include "platform/WinTypes.h"
+#include "platform/contract/Backend.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat::win32 {
 
@@ -19,7 +19,7 @@ namespace plat::win32 {
 // is: always usable (Backend's answer).
 class Win32Backend final : public Backend {
 public:
-    // win32_display.cpp: the window classes, the loop and the timers.
+    // win32_loop.cpp: the window classes, the loop and the timers.
     bool Open(std::string& problem) override;
     void RunUntil(const std::function<bool()>& done) override;
     void ProcessMessages() override;

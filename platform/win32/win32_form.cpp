@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Graphics.h"
-#include "platform/Monitors.h"
-#include "platform/Text.h"
-#include "platform/win32/win32_display.h"
+#include "platform/forms/Graphics.h"
+#include "platform/system/Monitors.h"
+#include "platform/system/Text.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 

@@ -1,8 +1,8 @@
 // OpenGL surfaces on Windows: the real WGL calls. The DC is the window's own (CS_OWNDC), so the
 // pixel format and the context stay with it for the window's lifetime.
-#include "platform/GlSurface.h"
-#include "platform/TestHooks.h"
-#include "platform/win32/win32_display.h"
+#include "platform/contract/GlSurface.h"
+#include "platform/contract/TestHooks.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 

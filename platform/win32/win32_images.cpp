@@ -1,6 +1,6 @@
 #include "platform/win32/win32_images.h"
 
-#include "platform/win32/win32_display.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat {
 namespace win32 {

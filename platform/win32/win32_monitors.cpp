@@ -1,7 +1,7 @@
 // Monitors on Windows: EnumDisplayMonitors and the virtual screen. WM_DISPLAYCHANGE comes from the
 // system itself.
-#include "platform/Monitors.h"
-#include "platform/win32/win32_display.h"
+#include "platform/system/Monitors.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 

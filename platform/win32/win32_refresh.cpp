@@ -2,8 +2,8 @@
 // window. A frequency of 0 or 1 is the hardware's default: unknown.
 #include <algorithm>
 
-#include "platform/Monitors.h"
-#include "platform/win32/win32_display.h"
+#include "platform/system/Monitors.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 

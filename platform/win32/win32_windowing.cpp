@@ -1,6 +1,6 @@
 // Cursor counter, window styles, re-parenting and screen size on Windows: the system's own calls.
-#include "platform/Windowing.h"
-#include "platform/win32/win32_display.h"
+#include "platform/contract/Windowing.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 

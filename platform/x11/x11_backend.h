@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/WinTypes.h"
+#include "platform/forms/Form.h"
+#include "platform/contract/WinTypes.h"
 #include "platform/posix/posix_backend.h"
 
 namespace plat::x11 {

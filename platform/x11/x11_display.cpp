@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
-#include "platform/ProgramName.h"
+#include "platform/contract/Backend.h"
+#include "platform/system/ProgramName.h"
 #include "platform/posix/posix_signals.h"
 
 namespace plat {

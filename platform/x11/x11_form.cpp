@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Graphics.h"
-#include "platform/ProgramName.h"
-#include "platform/Text.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Graphics.h"
+#include "platform/system/ProgramName.h"
+#include "platform/system/Text.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_images.h"
 

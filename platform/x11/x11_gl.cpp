@@ -4,8 +4,8 @@
 // is shown, so nobody sees it).
 #include <GL/glx.h>
 
-#include "platform/GlSurface.h"
-#include "platform/TestHooks.h"
+#include "platform/contract/GlSurface.h"
+#include "platform/contract/TestHooks.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_pixel_format.h"
 

@@ -2,9 +2,9 @@
 // window below all others that no window manager handles), created with our own GL visual, so
 // any InputOutput host will do, whatever its visual and depth. We select only structure events
 // on the host: its size to follow, its destruction to end on.
-#include "platform/Backend.h"
-#include "platform/Host.h"
-#include "platform/Windowing.h"
+#include "platform/contract/Backend.h"
+#include "platform/contract/Host.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/Form.h"
-#include "platform/Graphics.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Graphics.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Monitors.h"
-#include "platform/Text.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/system/Monitors.h"
+#include "platform/system/Text.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {

@@ -4,8 +4,8 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "platform/Monitors.h"
-#include "platform/Windowing.h"
+#include "platform/system/Monitors.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Monitors.h"
+#include "platform/system/Monitors.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {

@@ -8,9 +8,9 @@
 
 #include <map>
 
-#include "platform/Application.h"
-#include "platform/Timer.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {

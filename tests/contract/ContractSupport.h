@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
-#include "platform/WinTypes.h"
+#include "platform/forms/Application.h"
+#include "platform/contract/WinTypes.h"
 
 #ifdef _WIN32
 #include "win32/Win32TestSupport.h"

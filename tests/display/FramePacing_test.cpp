@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "platform/x11/x11_testing.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/WatchedSaver.h"

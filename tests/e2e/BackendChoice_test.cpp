@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/contract/Backend.h"
 #include "support/Sway.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/TempDir.h"
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "resources/Product.h"
 #include "support/TestSupport.h"
 

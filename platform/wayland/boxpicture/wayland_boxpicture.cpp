@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Cp1250.h"
+#include "platform/system/Cp1250.h"
 
 namespace plat::wayland {
 
