@@ -84,16 +84,21 @@ void EndProgram(TEndCause cause, const std::string& why) {
 }
 
 int TApplication::MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags) {
+    if (terminated_) return 0;  // ending: a box would close as soon as it opened
     return plat::MessageBox(0, text, caption, flags);
 }
 
 void TApplication::ShowException(const Exception& e) {
+    if (terminated_) return;
     AnsiString message = e.Message();
     if (!message.empty() && message.back() != '.') message += '.';
     plat::MessageBox(0, message, Title, MB_OK | MB_ICONERROR);
 }
 
 void ShowMessage(const AnsiString& text) {
+    // The program is ending (its host went away during construction, say): the box's loop would
+    // end as soon as it began, and what failed is what the end brings.
+    if (Application && Application->Terminated()) return;
     plat::MessageBox(0, text, Application ? Application->Title : AnsiString(), MB_OK);
 }
 

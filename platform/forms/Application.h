@@ -52,7 +52,8 @@ public:
     // handler: nothing is drawn or sent from here.
     void End(TEndCause cause);
 
-    // A modal box owned by the application: text, caption, buttons and icon as MB_* flags.
+    // A modal box owned by the application: text, caption, buttons and icon as MB_* flags. Once
+    // the application is terminated no box shows (0), as a box's loop would end at once.
     int MessageBox(const AnsiString& text, const AnsiString& caption, unsigned flags);
     // Shows the exception's message in a box with the title as caption and an error icon.
     void ShowException(const Exception& e);
@@ -80,7 +81,7 @@ private:
 
 extern TApplication* Application;
 
-// Simple message box: application title as caption, OK button.
+// Simple message box: application title as caption, OK button (none once terminated).
 void ShowMessage(const AnsiString& text);
 
 }  // namespace plat

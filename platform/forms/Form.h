@@ -86,9 +86,10 @@ public:
     void Hide();
     // Asks for a WM_PAINT.
     void Invalidate();
-    // Whether the window was shown and nobody can see it now: hidden, unmapped, minimised, fully
+    // Whether nobody can see what is drawn into the window now: hidden, unmapped, minimised, fully
     // covered, or inside a host that is hidden (as far as the system tells). A window never shown
-    // yet is not out of sight: what is drawn into it before is kept for its first showing.
+    // yet is out of sight where the system keeps nothing drawn into it for its first showing (X11:
+    // until its first MapNotify), and not out of sight where it may keep it (Windows, Wayland).
     bool OutOfSight() const { return NativeOutOfSight(); }
 
     // The close request: runs OnClose; for the main form the message loop then ends.

@@ -63,7 +63,11 @@ bool X11Backend::SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATD
     if (!info) return false;
     x11::FormState* n = x11::NativeOf(s->form);
     XWindowAttributes current{};
-    XGetWindowAttributes(d, WindowOf(dc), &current);
+    // The window may be gone already (destroyed with its host): it then has no pixel format.
+    if (!XGetWindowAttributes(d, WindowOf(dc), &current) || !current.visual) {
+        XFree(info);
+        return false;
+    }
     bool same = current.visual->visualid == info->visualid;
     n->visual = info->visual;
     n->depth = info->depth;

@@ -7,7 +7,10 @@ namespace plat::x11 {
 
 bool X11Backend::OutOfSight(const TForm& form) const {
     const FormState* n = NativeOf(&form);
-    if (!n || !n->window || !n->shownOnce) return false;
+    if (!n || !n->window) return false;
+    // The server keeps nothing drawn into a window before it is first mapped (no backing store is
+    // asked for): a frame asked for then is held and drawn on the paint its MapNotify brings.
+    if (!n->shownOnce) return true;
     return !n->viewable || n->fullyObscured || (HostWindow() && !HostMapped());
 }
 

@@ -1,6 +1,6 @@
 // Frames nobody can see are not drawn: while the displays sleep (the answer of the display-power
-// query, which no test server has, given through the test hook), while the window is unmapped and
-// while another window covers it whole. Each time the saver goes on ticking, and the frame it draws
+// query, which no test server has, given through the test hook), before the window is first shown,
+// while it is unmapped and while another window covers it whole. Each time the saver goes on ticking, and the frame it draws
 // once it can be seen again shows the state after the latest tick. (On Xvfb the refresh rate is
 // unknown, so every other frame is drawn at once, as without pacing.) And a frame asked for too
 // soon after the last one waits for the monitor's next refresh, drawn then by the window itself.
@@ -121,6 +121,32 @@ TEST_F(FramePacing, AFrameAskedForTooSoonIsDrawnAtTheNextSlotWithTheLatestState)
         << "the frame left for the next slot was never drawn";
     EXPECT_EQ(form_->FramesDrawn, frames + 1) << "one frame for the two ticks";
     EXPECT_EQ(form_->shownPhi, form_->Phi) << "the frame shows an older state than the latest tick's";
+}
+
+// The server keeps nothing drawn into a window before it is first mapped: the frame the saver's
+// construction asks for, and those its ticks ask for before it is shown, wait for the first showing,
+// which draws one frame with the latest state.
+TEST(FramePacingBeforeShowing, FramesWaitForTheFirstShowing) {
+    testsupport::EnsureApplication();
+    auto* form = new WatchedSaver(nullptr);
+    form->Construct();
+    form->Timer1->SetEnabled(false);
+    EXPECT_TRUE(form->OutOfSight());
+    EXPECT_EQ(form->FramesDrawn, 0u) << "a frame drawn into a window never shown";
+    EXPECT_TRUE(form->Pacer.Pending()) << "the construction's frame was dropped, not held";
+    const long until = form->ticks + 5;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form->ticks >= until; }, 60s)) << "the spin never ticked";
+    EXPECT_EQ(form->FramesDrawn, 0u) << "a tick drew into a window never shown";
+    form->SpinTimer->SetEnabled(false);
+    form->Show();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form->FramesDrawn > 0; }, 30s)) << "shown, and no frame drawn";
+    EXPECT_FALSE(form->OutOfSight());
+    EXPECT_EQ(form->shownPhi, form->Phi) << "the first frame shows an older state than the latest tick's";
+    plat::TCloseAction action = plat::caHide;
+    form->FormClose(form, action);
+    form->Destroy();
+    delete form;
+    plat::Application->ProcessMessages();
 }
 
 // A partly covered window is seen: it goes on drawing.

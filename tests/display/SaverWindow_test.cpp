@@ -505,14 +505,19 @@ public:
 };
 
 TEST(GLFormConstruction, VirtualHooksReachTheDerivedWindowDuringTheBaseBody) {
+    using namespace std::chrono_literals;
     testsupport::EnsureApplication();
     ProbeWindow window;
     window.Construct();
     ASSERT_FALSE(window.calls.empty());
     EXPECT_EQ(window.calls.front(), "during-base");
+    // Shown, so that a frame asked for is drawn now (a window never shown may hold it).
+    window.Show();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.OutOfSight() && window.scenes > 0; }, 30s));
+    const int scenes = window.scenes;
     window.RenderFrame();
     EXPECT_EQ(window.calls.back(), "after");
-    EXPECT_EQ(window.scenes, 1);
+    EXPECT_EQ(window.scenes, scenes + 1);
     window.Destroy();
     plat::Application->ProcessMessages();  // takes the quit message the window posted
 }

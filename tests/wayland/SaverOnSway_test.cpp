@@ -135,6 +135,20 @@ TEST(SaverOnSway, TerminationSignalsEndItWithStatusZero) {
     }
 }
 
+// The compositor going away under the saver ends it through its loop: status 0, one line, no core.
+TEST(SaverOnSway, TheCompositorGoneEndsItQuietly) {
+    if (auto why = SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;
+    auto sway = std::make_unique<SwaySession>(std::vector<SwayOutput>{{640, 480}}, WithPointer());
+    ASSERT_TRUE(sway->Ready()) << sway->Log();
+    auto saver = StartSaver(*sway, "HEADLESS-1");
+    ASSERT_TRUE(saver->Running()) << saver->Stderr();
+    sway.reset();
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running without a compositor";
+    EXPECT_EQ(saver->termSignal, 0);
+    EXPECT_EQ(saver->exitStatus, 0);
+    EXPECT_EQ(saver->Stderr(), "lumiko: lost the connection to the Wayland compositor\n");
+}
+
 // A lock screen that comes while the saver runs (swaylock: a layer surface over every output and
 // the input inhibitor) is what every output shows: the saver ends with status 0, and keys typed at
 // the lock are the lock's.
