@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "app/Lumiko.h"
-#include "platform/Application.h"
-#include "platform/Host.h"
-#include "platform/ProgramName.h"
-#include "platform/Text.h"
+#include "platform/forms/Application.h"
+#include "platform/contract/Host.h"
+#include "platform/system/ProgramName.h"
+#include "platform/system/Text.h"
 #include "saver/fOknoWygaszacza.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 struct HostRequest {
     enum Kind { kNone, kRoot, kWindowId };

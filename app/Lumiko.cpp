@@ -1,9 +1,9 @@
 #include "app/Lumiko.h"
 
 #include "app/Wersjapliku.h"
-#include "platform/Application.h"
-#include "platform/CommandLine.h"
-#include "platform/Text.h"
+#include "platform/forms/Application.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Text.h"
 #include "preview/fPodglad.h"
 #include "resources/Product.h"
 #include "saver/fOknoWygaszacza.h"

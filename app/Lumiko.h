@@ -2,7 +2,7 @@
 // configure mode, and the hand-over to the preview or saver action.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 // The first two characters of the first parameter, lower-cased; empty without parameters.
 plat::AnsiString RunModeFrom(int paramCount, const plat::AnsiString& firstParam);

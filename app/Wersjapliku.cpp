@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "platform/version/VersionInfo.h"
 
 plat::AnsiString GetFileVersionText(const plat::SystemPath& fileName) {

@@ -1,8 +1,8 @@
 // The version of an executable file as its version information states it.
 #pragma once
 
-#include "platform/SystemPath.h"
-#include "platform/WinTypes.h"
+#include "platform/system/SystemPath.h"
+#include "platform/contract/WinTypes.h"
 
 // The FileVersion text of the file's first translation ("1.0.0.8"); "nieznana" when the file
 // has no version information, an empty text when it has some but no FileVersion. The file is

@@ -1,7 +1,7 @@
 // The program's entry point on each system: its name and parameters first, then the start-up.
 #include "app/Lumiko.h"
-#include "platform/CommandLine.h"
-#include "platform/ProgramName.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/ProgramName.h"
 #include "resources/Product.h"
 
 #ifdef _WIN32
@@ -15,7 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 #include <string>
 
 #include "app/HostMode.h"
-#include "platform/Backend.h"
+#include "platform/contract/Backend.h"
 
 int main(int argc, char** argv) {
     plat::SetProgramName(LUMIKO_PRODUCT_NAME);

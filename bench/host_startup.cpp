@@ -5,7 +5,7 @@
 #include <X11/Xlib.h>
 
 #include "bench/saver_probe.h"
-#include "platform/Host.h"
+#include "platform/contract/Host.h"
 
 int main() {
     Display* hostDisplay = XOpenDisplay(nullptr);

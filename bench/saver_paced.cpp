@@ -12,8 +12,9 @@
 #include <cstring>
 
 #include "bench/saver_probe.h"
-#include "platform/DisplayPower.h"
-#include "platform/TestHooks.h"
+#include "platform/system/DisplayPower.h"
+#include "platform/contract/TestHooks.h"
+#include "platform/x11/x11_testing.h"
 
 int main(int argc, char** argv) {
     double seconds = 0;
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         const plat::TDisplayStateSetting off(plat::dsOff);
         SendMessageW(reinterpret_cast<HWND>(form->Handle()), WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, off.AsLParam());
 #else
-        plat::AnswerDisplayPowerForTesting(0);
+        plat::x11::AnswerDisplayPowerForTesting(0);
 #endif
     }
 

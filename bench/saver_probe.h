@@ -2,7 +2,7 @@
 // moment its first frame after Show reached the X server. It draws exactly what TForm1 draws.
 #pragma once
 
-#include "platform/WinTypes.h"  // windows.h first on Windows, for the GL headers
+#include "platform/contract/WinTypes.h"  // windows.h first on Windows, for the GL headers
 
 #ifndef _WIN32
 #include <GL/glx.h>
@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "bench/bench_clock.h"
-#include "platform/Application.h"
-#include "platform/ProgramName.h"
+#include "platform/forms/Application.h"
+#include "platform/system/ProgramName.h"
 #include "resources/Product.h"
 #include "saver/fOknoWygaszacza.h"
 

@@ -9,12 +9,12 @@
 #include <cstdlib>
 
 #include "glform/PixelFormat.h"
-#include "platform/Application.h"
-#include "platform/DisplayPower.h"
-#include "platform/GlSurface.h"
-#include "platform/Monitors.h"
-#include "platform/Text.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/system/DisplayPower.h"
+#include "platform/contract/GlSurface.h"
+#include "platform/system/Monitors.h"
+#include "platform/system/Text.h"
+#include "platform/contract/Windowing.h"
 
 using plat::AnsiString;
 using plat::FloatToStr;

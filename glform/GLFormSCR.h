@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "glform/MonitorLayout.h"
-#include "platform/Form.h"
-#include "platform/FramePacer.h"
-#include "platform/Timer.h"
-#include "platform/WinTypes.h"
+#include "platform/forms/Form.h"
+#include "platform/system/FramePacer.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/WinTypes.h"
 
 // What the about box says of the program; the window that shows the box fills it in.
 struct TAboutText {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 namespace glform {
 

@@ -3,7 +3,7 @@
 // layer. Every field not named stays 0, the descriptor's own size field too.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 inline PIXELFORMATDESCRIPTOR GLFormPixelFormat() {
     PIXELFORMATDESCRIPTOR pfd{};

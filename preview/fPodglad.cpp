@@ -1,9 +1,9 @@
 #include "preview/fPodglad.h"
 
-#include "platform/Application.h"
-#include "platform/CommandLine.h"
-#include "platform/Text.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Text.h"
+#include "platform/contract/Windowing.h"
 
 TForm3* Form3 = nullptr;
 

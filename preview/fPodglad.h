@@ -2,8 +2,8 @@
 // its size and shows the emblem as a square as high as the area, centred, on black.
 #pragma once
 
-#include "platform/Form.h"
-#include "platform/Graphics.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Graphics.h"
 
 class TForm3 : public plat::TForm {
 public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Graphics.h"
+#include "platform/forms/Graphics.h"
 
 // Decodes the component's JPEG picture into width x height RGBA pixels (4 bytes each, alpha 255),
 // rows from the top of the picture down, packed. Returns nullptr, leaving width and height as they

@@ -2,8 +2,8 @@
 
 #include <GL/glu.h>
 
-#include "platform/Application.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/contract/Windowing.h"
 #include "resources/Product.h"
 #include "saver/Teksturowaniescr.h"
 

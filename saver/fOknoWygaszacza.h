@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 
 #include "glform/GLFormSCR.h"
-#include "platform/Graphics.h"
+#include "platform/forms/Graphics.h"
 
 class TForm1 : public TGLForm {
 public:

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds Lumiko for Linux into build/ (BUILD_DIR overrides).
+# Configures and builds Lumiko for Linux into build/ (BUILD_DIR overrides): everything, or only the
+# targets named (scripts/build.sh lumiko builds the program and what it loads at run time).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" lumiko  # the program alone (with the box module it loads)
 source "$root/scripts/xvfb.sh"
 lumiko="${BUILD_DIR:-$root/build}/app/lumiko"
 

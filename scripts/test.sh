@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: unit, display (real Xvfb + Mesa), end to end, the window
-# construct/close cycles under LeakSanitizer, short fuzz runs, and the Windows modules under Wine.
+# construct/close cycles under LeakSanitizer, short fuzz runs, each Linux backend built alone with
+# its tests, and the Windows modules under Wine.
 # The Linux tests run on a virtual X server of their own (LUMIKO_TEST_SCREEN sets its size,
 # 1920x1080x24 by default). Fails when any test fails.
 set -euo pipefail
@@ -24,6 +25,8 @@ start_virtual_display "${LUMIKO_TEST_SCREEN:-1920x1080x24}"
 status=0
 ctest --test-dir "$build" --output-on-failure -j1 || status=1
 ctest --test-dir "$fuzz_build" --output-on-failure -j1 || status=1
+# Each Linux backend alone (LUMIKO_BACKENDS=x11, =wayland): built, linked, its tests run.
+bash "$root/scripts/test-backends-alone.sh" || status=1
 # The Windows modules: built with MinGW-w64, run under Wine on an X server of their own.
 bash "$root/scripts/test-windows.sh" || status=1
 exit $status

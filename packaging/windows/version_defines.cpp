@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "platform/version/VersionInfo.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/CommandLine.h"
-#include "platform/ProgramName.h"
-#include "platform/Text.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/ProgramName.h"
+#include "platform/system/Text.h"
 
 namespace plat::posix {
 

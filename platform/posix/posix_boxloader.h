@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 #include "platform/posix/boxpicture/posix_boxpicture.h"
 
 namespace plat::posix {

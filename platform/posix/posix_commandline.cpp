@@ -1,7 +1,7 @@
 // Parameters on Linux: the caller's argv as it is, and the executable's path from /proc.
 #include <unistd.h>
 
-#include "platform/CommandLine.h"
+#include "platform/system/CommandLine.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
 
 namespace plat::posix {

@@ -3,7 +3,7 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat::posix {
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/Timer.h"
+#include "platform/forms/Timer.h"
 
 namespace plat {
 namespace posix {

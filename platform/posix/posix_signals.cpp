@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/Backend.h"
+#include "platform/contract/Backend.h"
 #include "platform/posix/posix_loop.h"
 
 namespace plat::posix {

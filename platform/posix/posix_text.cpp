@@ -2,7 +2,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 namespace plat {
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Cp1250.h"
-#include "platform/WinTypes.h"
+#include "platform/system/Cp1250.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat {
 

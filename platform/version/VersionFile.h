@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/SystemPath.h"
+#include "platform/system/SystemPath.h"
 #include "platform/version/VersionSource.h"
 
 namespace plat {

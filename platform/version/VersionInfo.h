@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/SystemPath.h"
-#include "platform/WinTypes.h"
+#include "platform/system/SystemPath.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/SystemPath.h"
+#include "platform/system/SystemPath.h"
 
 namespace plat {
 

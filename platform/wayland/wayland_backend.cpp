@@ -1,11 +1,11 @@
 #include "platform/wayland/wayland_backend.h"
 
-#include "platform/Form.h"
-#include "platform/Timer.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Timer.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/posix/posix_signals.h"
-#include "platform/Text.h"
-#include "platform/Exceptions.h"
+#include "platform/system/Text.h"
+#include "platform/forms/Exceptions.h"
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_gl.h"
 #include "platform/wayland/wayland_input.h"
@@ -41,13 +41,7 @@ Window* WindowOfDc(DeviceContext dc) { return static_cast<Window*>(dc); }
 WaylandBackend::WaylandBackend() = default;
 WaylandBackend::~WaylandBackend() = default;
 
-// Never destroyed: forms and timers freed at exit still reach it.
-Backend& Instance() {
-    static WaylandBackend* backend = new WaylandBackend;
-    return *backend;
-}
-
-bool Usable() { return CompositorWithLayerShell(); }
+bool WaylandBackend::Usable() { return CompositorWithLayerShell(); }
 
 bool WaylandBackend::Open(std::string& problem) {
     if (connection_) return true;
@@ -71,9 +65,6 @@ bool WaylandBackend::Open(std::string& problem) {
     return true;
 }
 
-void WaylandBackend::RunUntil(const std::function<bool()>& done) { posix::RunUntil(done); }
-void WaylandBackend::ProcessMessages() { posix::ProcessMessages(); }
-void WaylandBackend::PostQuitMessage(int) { posix::PostQuit(); }
 WindowHandle WaylandBackend::ApplicationHandle() { return kApplicationHandle; }
 
 // --- Forms
@@ -154,12 +145,6 @@ bool WaylandBackend::OutOfSight(const TForm& form) const {
     FormState* s = StateOfForm(form);
     return s && s->window && s->window->OutOfSight();
 }
-
-LRESULT WaylandBackend::DefaultProc(TForm&, UINT, WPARAM, LPARAM) { return 0; }
-
-// --- Timers: the shared loop's.
-void WaylandBackend::StartTimer(TTimer& timer) { posix::StartTimer(timer); }
-void WaylandBackend::StopTimer(TTimer& timer) { posix::StopTimer(timer); }
 
 // --- The system API
 int WaylandBackend::ShowCursor(bool show) { return input_ ? input_->ShowCursor(show) : (show ? 0 : -1); }
@@ -277,3 +262,6 @@ double WaylandBackend::RefreshRate(WindowHandle window) {
 }
 
 }  // namespace plat::wayland
+
+// The first choice where a compositor with a layer shell answers.
+LUMIKO_BACKEND(wayland, plat::wayland::WaylandBackend, 10)

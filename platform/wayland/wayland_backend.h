@@ -1,13 +1,13 @@
 // The Wayland backend as the program's plat::Backend: each call goes to the pieces in this folder
-// (the connection, windows, GL, input, the message box). Hosting in another program's window is
-// X11's alone: Backend's defaults answer for it.
+// (the connection, windows, GL, input, the message box); the loop and the timers are the shared
+// POSIX loop's. Hosting in another program's window is X11's alone: Backend's defaults answer for it.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "platform/Backend.h"
+#include "platform/posix/posix_backend.h"
 
 namespace plat::wayland {
 
@@ -17,22 +17,16 @@ class Input;
 class Window;
 struct FormState;
 
-// The backend, made on first use, and whether it can run here: WAYLAND_DISPLAY (or its default)
-// names a compositor with a layer shell (connects, asks, disconnects). The list of built backends
-// names both.
-Backend& Instance();
-bool Usable();
-
-class WaylandBackend final : public plat::Backend {
+class WaylandBackend final : public posix::PosixBackend {
 public:
+    // Whether WAYLAND_DISPLAY (or its default) names a compositor with a layer shell (connects,
+    // asks, disconnects).
+    static bool Usable();
+
     WaylandBackend();
     ~WaylandBackend() override;
 
-    const char* Name() const override { return "wayland"; }
     bool Open(std::string& problem) override;
-    void RunUntil(const std::function<bool()>& done) override;
-    void ProcessMessages() override;
-    void PostQuitMessage(int exitCode) override;
     WindowHandle ApplicationHandle() override;
 
     void CreateWindow(TForm& form) override;
@@ -45,10 +39,6 @@ public:
     void Invalidate(TForm& form) override;
     void PaintImages(TForm& form) override;
     bool OutOfSight(const TForm& form) const override;
-    LRESULT DefaultProc(TForm& form, UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-    void StartTimer(TTimer& timer) override;
-    void StopTimer(TTimer& timer) override;
 
     int ShowCursor(bool show) override;
     int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) override;

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
-#include "platform/ProgramName.h"
+#include "platform/system/ProgramName.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"

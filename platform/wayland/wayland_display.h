@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/posix/posix_loop.h"
-#include "platform/wayland/wayland_outputs.h"
+#include "platform/wayland/wayland_monitors.h"
 
 struct wl_display;
 struct wl_registry;
@@ -50,7 +50,7 @@ public:
     wp_viewporter* Viewporter() const { return viewporter_; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return fractionalScale_; }
 
-    // The ready outputs, laid out as the desktop (wayland_outputs.h), left to right.
+    // The ready outputs, laid out as the desktop (wayland_monitors.h), left to right.
     std::vector<Output*> Outputs() const;
     RECT Desktop() const;
     // The output whose wl_output this is; null for one not (or no longer) known.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 struct wl_display;
 struct wl_surface;

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "platform/Backend.h"
+#include "platform/contract/Backend.h"
 #include "platform/posix/posix_input.h"
 #include "platform/wayland/wayland_display.h"
 

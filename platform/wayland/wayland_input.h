@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
 
 struct wl_surface;

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/ProgramName.h"
+#include "platform/system/ProgramName.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/posix/posix_boxloader.h"
-#include "platform/wayland/wayland_outputs.h"
+#include "platform/wayland/wayland_monitors.h"
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_window.h"

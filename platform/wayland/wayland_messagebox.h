@@ -4,7 +4,7 @@
 // it. Shown in a nested loop of the shared POSIX loop; the connection must be its event source.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat::wayland {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/ProgramName.h"
+#include "platform/system/ProgramName.h"
 #include "platform/wayland/wayland_display.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"

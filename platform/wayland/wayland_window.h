@@ -1,6 +1,6 @@
 // A form's native window on Wayland. Full screen (a top-level form, maximised and borderless) it is
 // one layer surface per output on the overlay layer, anchored to every edge, with exclusive
-// keyboard: the desktop the backend lays out (wayland_outputs.h) is its client area. Otherwise it
+// keyboard: the desktop the backend lays out (wayland_monitors.h) is its client area. Otherwise it
 // is one xdg_toplevel. Outputs coming and going add and drop its surfaces and send it
 // WM_DISPLAYCHANGE. Each surface asks for a frame callback before its buffer goes out; a callback
 // opens the window's next frame slot (WM_FRAMESLOT). A callback that can no longer come (its
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/GlSurface.h"
-#include "platform/WinTypes.h"
+#include "platform/contract/GlSurface.h"
+#include "platform/contract/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/wayland/wayland_gl.h"
 #include "platform/wayland/wayland_input.h"

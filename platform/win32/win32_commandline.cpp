@@ -2,7 +2,7 @@
 // in UTF-16.
 #include <cwchar>
 
-#include "platform/CommandLine.h"
+#include "platform/system/CommandLine.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 // System messages to a form's window procedure: the one way Windows input reaches a form. Most
 // messages pass as they come; this file adds what the system expects around some of them.
-#include "platform/win32/win32_display.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat {
 namespace win32 {
@@ -40,7 +40,7 @@ LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, L
     }
 }
 
-LRESULT DefaultProc(TForm& form, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Backend::DefaultProc(TForm& form, UINT msg, WPARAM wParam, LPARAM lParam) {
     FormState* n = NativeOf(&form);
     HWND window = n ? n->window : nullptr;
     if (!window) return 0;

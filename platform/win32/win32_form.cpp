@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Graphics.h"
-#include "platform/Monitors.h"
-#include "platform/Text.h"
-#include "platform/win32/win32_display.h"
+#include "platform/forms/Graphics.h"
+#include "platform/system/Monitors.h"
+#include "platform/system/Text.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 
@@ -94,17 +94,17 @@ void ReportGeometry(TForm& form) {
     form.DispatchGeometry(outer.left, outer.top, client.right - client.left, client.bottom - client.top);
 }
 
-bool HandleAllocated(const TForm& form) {
+bool Win32Backend::HandleAllocated(const TForm& form) const {
     const FormState* n = NativeOf(&form);
     return n && n->window;
 }
 
-WindowHandle Handle(const TForm& form) {
+WindowHandle Win32Backend::Handle(const TForm& form) const {
     const FormState* n = NativeOf(&form);
     return n ? AsHandle(n->window) : 0;
 }
 
-void CreateWindow(TForm& form) {
+void Win32Backend::CreateWindow(TForm& form) {
     if (!form.NativeData()) form.SetNativeData(std::make_unique<FormState>());
     const DWORD style = FrameStyle(form);
     const DWORD exStyle = FrameExStyle(form, 0);
@@ -116,7 +116,7 @@ void CreateWindow(TForm& form) {
     NativeOf(&form)->window = window;
 }
 
-void DestroyWindow(TForm& form) {
+void Win32Backend::DestroyWindow(TForm& form) {
     FormState* n = NativeOf(&form);
     if (!n || !n->window) return;
     HWND window = n->window;
@@ -128,12 +128,12 @@ void DestroyWindow(TForm& form) {
     ::DestroyWindow(window);
 }
 
-void ApplyCaption(TForm& form) {
+void Win32Backend::ApplyCaption(TForm& form) {
     std::u16string text = Cp1250ToUtf16(form.Caption());
     SetWindowTextW(NativeOf(&form)->window, reinterpret_cast<LPCWSTR>(text.c_str()));
 }
 
-void ApplyFrame(TForm& form) {
+void Win32Backend::ApplyFrame(TForm& form) {
     HWND window = NativeOf(&form)->window;
     if (!IsChild(window)) {
         const DWORD current = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
@@ -156,7 +156,7 @@ void ApplyFrame(TForm& form) {
     ApplyGeometry(form);
 }
 
-void ApplyVisible(TForm& form) {
+void Win32Backend::ApplyVisible(TForm& form) {
     HWND window = NativeOf(&form)->window;
     if (!form.Visible()) {
         ShowWindow(window, SW_HIDE);
@@ -174,6 +174,6 @@ void ApplyVisible(TForm& form) {
     SetForegroundWindow(window);
 }
 
-void Invalidate(TForm& form) { InvalidateRect(NativeOf(&form)->window, nullptr, TRUE); }
+void Win32Backend::Invalidate(TForm& form) { InvalidateRect(NativeOf(&form)->window, nullptr, TRUE); }
 
 }  // namespace plat::win32

@@ -1,8 +1,8 @@
 // OpenGL surfaces on Windows: the real WGL calls. The DC is the window's own (CS_OWNDC), so the
 // pixel format and the context stay with it for the window's lifetime.
-#include "platform/GlSurface.h"
-#include "platform/TestHooks.h"
-#include "platform/win32/win32_display.h"
+#include "platform/contract/GlSurface.h"
+#include "platform/contract/TestHooks.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 
@@ -12,16 +12,16 @@ HDC AsHdc(DeviceContext dc) { return static_cast<HDC>(dc); }
 
 }  // namespace
 
-DeviceContext GetDC(WindowHandle window) { return window ? ::GetDC(AsHwnd(window)) : nullptr; }
+DeviceContext Win32Backend::GetDC(WindowHandle window) { return window ? ::GetDC(AsHwnd(window)) : nullptr; }
 
-int ReleaseDC(WindowHandle window, DeviceContext dc) { return ::ReleaseDC(AsHwnd(window), AsHdc(dc)); }
+int Win32Backend::ReleaseDC(WindowHandle window, DeviceContext dc) { return ::ReleaseDC(AsHwnd(window), AsHdc(dc)); }
 
-int ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR* descriptor) {
+int Win32Backend::ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR* descriptor) {
     if (TakeFailureForTesting("ChoosePixelFormat") || !dc || !descriptor) return 0;
     return ::ChoosePixelFormat(AsHdc(dc), descriptor);
 }
 
-bool SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR* descriptor) {
+bool Win32Backend::SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR* descriptor) {
     if (TakeFailureForTesting("SetPixelFormat") || !dc) return false;
     if (!::SetPixelFormat(AsHdc(dc), format, descriptor)) return false;
     // From now on OpenGL paints the window: no background erase under it.
@@ -29,18 +29,18 @@ bool SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR* d
     return true;
 }
 
-RenderContext CreateContext(DeviceContext dc) {
+RenderContext Win32Backend::CreateContext(DeviceContext dc) {
     if (TakeFailureForTesting("wglCreateContext") || !dc) return nullptr;
     return ::wglCreateContext(AsHdc(dc));
 }
 
-bool MakeCurrent(DeviceContext dc, RenderContext rc) {
+bool Win32Backend::MakeCurrent(DeviceContext dc, RenderContext rc) {
     if (rc && TakeFailureForTesting("wglMakeCurrent")) return false;
     return ::wglMakeCurrent(AsHdc(dc), static_cast<HGLRC>(rc)) != FALSE;
 }
 
-bool DeleteContext(RenderContext rc) { return rc && ::wglDeleteContext(static_cast<HGLRC>(rc)) != FALSE; }
+bool Win32Backend::DeleteContext(RenderContext rc) { return rc && ::wglDeleteContext(static_cast<HGLRC>(rc)) != FALSE; }
 
-bool SwapBuffers(DeviceContext dc) { return dc && ::SwapBuffers(AsHdc(dc)) != FALSE; }
+bool Win32Backend::SwapBuffers(DeviceContext dc) { return dc && ::SwapBuffers(AsHdc(dc)) != FALSE; }
 
 }  // namespace plat::win32

@@ -1,6 +1,6 @@
 #include "platform/win32/win32_images.h"
 
-#include "platform/win32/win32_display.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat {
 namespace win32 {
@@ -18,7 +18,7 @@ void Blit(HDC dc, int left, int top, const TBitmap& pixels) {
 }
 
 // Blits each visible component's shown picture, on the DC of the paint being handled if there is one.
-void PaintImages(TForm& form) {
+void Win32Backend::PaintImages(TForm& form) {
     const FormState& n = *NativeOf(&form);
     HWND window = n.window;
     HDC dc = n.paintDc ? n.paintDc : ::GetDC(window);

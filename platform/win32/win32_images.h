@@ -2,8 +2,8 @@
 // every backend) put on a device context as a top-down 32-bit DIB.
 #pragma once
 
-#include "platform/Graphics.h"
-#include "platform/WinTypes.h"
+#include "platform/forms/Graphics.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat::win32 {
 

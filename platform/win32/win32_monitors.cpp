@@ -1,7 +1,7 @@
 // Monitors on Windows: EnumDisplayMonitors and the virtual screen. WM_DISPLAYCHANGE comes from the
 // system itself.
-#include "platform/Monitors.h"
-#include "platform/win32/win32_display.h"
+#include "platform/system/Monitors.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 
@@ -19,13 +19,13 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 }  // namespace
 
-std::vector<RECT> Monitors() {
+std::vector<RECT> Win32Backend::Monitors() {
     std::vector<RECT> rects;
     EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&rects));
     return rects;
 }
 
-RECT DesktopRect() {
+RECT Win32Backend::DesktopRect() {
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }

@@ -3,8 +3,8 @@
 // form's window procedure as it is), and a window is out of sight while it or a window it lies in
 // is hidden or minimised. The system says nothing of windows covered by others (with the desktop
 // composited, none is): a covered window goes on drawing.
-#include "platform/DisplayPower.h"
-#include "platform/win32/win32_display.h"
+#include "platform/system/DisplayPower.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat {
 namespace win32 {
@@ -19,7 +19,7 @@ void ForgetDisplayPower(FormState& native) {
     native.powerNotify = nullptr;
 }
 
-bool OutOfSight(const TForm& form) {
+bool Win32Backend::OutOfSight(const TForm& form) const {
     FormState* n = NativeOf(&form);
     if (!n || !n->window) return false;
     // IsWindowVisible is false too while a window it lies in (a preview's host) is hidden.

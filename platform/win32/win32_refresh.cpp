@@ -2,8 +2,8 @@
 // window. A frequency of 0 or 1 is the hardware's default: unknown.
 #include <algorithm>
 
-#include "platform/Monitors.h"
-#include "platform/win32/win32_display.h"
+#include "platform/system/Monitors.h"
+#include "platform/win32/win32_loop.h"
 
 namespace plat::win32 {
 
@@ -33,7 +33,7 @@ BOOL CALLBACK AddRate(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 }  // namespace
 
-double RefreshRate(WindowHandle window) {
+double Win32Backend::RefreshRate(WindowHandle window) {
     RECT area{};
     if (!window || !::GetWindowRect(AsHwnd(window), &area)) return 0;
     Rates rates;

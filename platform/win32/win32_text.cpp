@@ -1,5 +1,5 @@
 // The user's number format, from the system's locale settings.
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 namespace plat {
 

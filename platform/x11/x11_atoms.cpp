@@ -1,6 +1,6 @@
 #include "platform/x11/x11_atoms.h"
 
-#include "platform/ProgramName.h"
+#include "platform/system/ProgramName.h"
 
 namespace plat::x11 {
 

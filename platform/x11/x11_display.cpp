@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
-#include "platform/ProgramName.h"
+#include "platform/contract/Backend.h"
+#include "platform/system/ProgramName.h"
 #include "platform/posix/posix_signals.h"
 
 namespace plat {
@@ -63,7 +63,7 @@ Display* GetDisplay() { return display; }
 int Screen() { return DefaultScreen(display); }
 Window Root() { return RootWindow(display, DefaultScreen(display)); }
 
-bool Open(std::string& problem) {
+bool X11Backend::Open(std::string& problem) {
     if (display) return true;
     display = XOpenDisplay(nullptr);
     if (!display) {

@@ -14,13 +14,13 @@
 #include <functional>
 #include <map>
 
-#include "platform/Form.h"
-#include "platform/Timer.h"
-#include "platform/WinTypes.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/x11/x11_atoms.h"
-#include "platform/x11/x11_calls.h"
+#include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_images.h"
 
 namespace plat {

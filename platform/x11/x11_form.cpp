@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Graphics.h"
-#include "platform/ProgramName.h"
-#include "platform/Text.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Graphics.h"
+#include "platform/system/ProgramName.h"
+#include "platform/system/Text.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_images.h"
 
@@ -36,17 +36,17 @@ void RequestOn(const FormState& n, const std::function<void()>& request) {
 
 }  // namespace
 
-bool HandleAllocated(const TForm& form) {
+bool X11Backend::HandleAllocated(const TForm& form) const {
     const FormState* n = NativeOf(&form);
     return n && n->window;
 }
 
-WindowHandle Handle(const TForm& form) {
+WindowHandle X11Backend::Handle(const TForm& form) const {
     const FormState* n = NativeOf(&form);
     return n ? n->window : 0;
 }
 
-void CreateWindow(TForm& form) {
+void X11Backend::CreateWindow(TForm& form) {
     Display* d = GetDisplay();
     if (!d) throw Exception("No connection to the X server");
     if (!form.NativeData()) form.SetNativeData(std::make_unique<FormState>());
@@ -89,7 +89,7 @@ void CreateWindow(TForm& form) {
     ApplyCursor(n.window);
 }
 
-void DestroyWindow(TForm& form) {
+void X11Backend::DestroyWindow(TForm& form) {
     FormState* n = NativeOf(&form);
     if (!n || !n->window) return;
     Display* d = GetDisplay();
@@ -104,7 +104,7 @@ void DestroyWindow(TForm& form) {
     n->mapped = false;
 }
 
-void ApplyCaption(TForm& form) {
+void X11Backend::ApplyCaption(TForm& form) {
     Display* d = GetDisplay();
     const Window window = NativeOf(&form)->window;
     std::string utf8 = Cp1250ToUtf8(form.Caption());
@@ -118,7 +118,7 @@ void ApplyCaption(TForm& form) {
     }
 }
 
-void ApplyFrame(TForm& form) {
+void X11Backend::ApplyFrame(TForm& form) {
     Display* d = GetDisplay();
     FormState& n = *NativeOf(&form);
     Window w = n.window;
@@ -170,7 +170,7 @@ void ApplyFrame(TForm& form) {
     form.DispatchGeometry(left, top, width, height);
 }
 
-void ApplyVisible(TForm& form) {
+void X11Backend::ApplyVisible(TForm& form) {
     Display* d = GetDisplay();
     FormState& n = *NativeOf(&form);
     if (form.Visible() && !n.mapped) {
@@ -186,6 +186,6 @@ void ApplyVisible(TForm& form) {
     XFlush(d);
 }
 
-void Invalidate(TForm& form) { NativeOf(&form)->paintPending = true; }
+void X11Backend::Invalidate(TForm& form) { NativeOf(&form)->paintPending = true; }
 
 }  // namespace plat::x11

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/Backend.h"
+#include "platform/contract/Backend.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat::x11 {

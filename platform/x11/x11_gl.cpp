@@ -4,8 +4,8 @@
 // is shown, so nobody sees it).
 #include <GL/glx.h>
 
-#include "platform/GlSurface.h"
-#include "platform/TestHooks.h"
+#include "platform/contract/GlSurface.h"
+#include "platform/contract/TestHooks.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_pixel_format.h"
 
@@ -36,18 +36,18 @@ XVisualInfo* VisualById(Display* d, VisualID id) {
 
 namespace x11 {
 
-DeviceContext GetDC(WindowHandle window) {
+DeviceContext X11Backend::GetDC(WindowHandle window) {
     TForm* form = x11::FormFor(static_cast<Window>(window));
     if (!form) return nullptr;
     return new Surface{form};
 }
 
-int ReleaseDC(WindowHandle, DeviceContext dc) {
+int X11Backend::ReleaseDC(WindowHandle, DeviceContext dc) {
     delete AsSurface(dc);
     return 1;
 }
 
-int ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR* pfd) {
+int X11Backend::ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR* pfd) {
     Display* d = x11::GetDisplay();
     if (TakeFailureForTesting("ChoosePixelFormat") || !d || !dc || !pfd) return 0;
     int errorBase = 0, eventBase = 0;
@@ -55,7 +55,7 @@ int ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR* pfd) {
     return static_cast<int>(x11::ChooseVisualFor(d, x11::Screen(), *pfd));
 }
 
-bool SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR*) {
+bool X11Backend::SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR*) {
     Display* d = x11::GetDisplay();
     Surface* s = AsSurface(dc);
     if (TakeFailureForTesting("SetPixelFormat") || !d || !s || format <= 0) return false;
@@ -76,7 +76,7 @@ bool SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR*) 
     return true;
 }
 
-RenderContext CreateContext(DeviceContext dc) {
+RenderContext X11Backend::CreateContext(DeviceContext dc) {
     Display* d = x11::GetDisplay();
     Surface* s = AsSurface(dc);
     if (TakeFailureForTesting("wglCreateContext") || !d || !s) return nullptr;
@@ -90,7 +90,7 @@ RenderContext CreateContext(DeviceContext dc) {
     return context;
 }
 
-bool MakeCurrent(DeviceContext dc, RenderContext rc) {
+bool X11Backend::MakeCurrent(DeviceContext dc, RenderContext rc) {
     Display* d = x11::GetDisplay();
     if (!d) return false;
     if (!rc) return glXMakeCurrent(d, None, nullptr);
@@ -102,14 +102,14 @@ bool MakeCurrent(DeviceContext dc, RenderContext rc) {
     return ok && !error;
 }
 
-bool DeleteContext(RenderContext rc) {
+bool X11Backend::DeleteContext(RenderContext rc) {
     Display* d = x11::GetDisplay();
     if (!d || !rc) return false;
     glXDestroyContext(d, static_cast<GLXContext>(rc));
     return true;
 }
 
-bool SwapBuffers(DeviceContext dc) {
+bool X11Backend::SwapBuffers(DeviceContext dc) {
     Display* d = x11::GetDisplay();
     Window window = WindowOf(dc);
     if (!d || !window || !glXGetCurrentContext()) return false;

@@ -2,9 +2,9 @@
 // window below all others that no window manager handles), created with our own GL visual, so
 // any InputOutput host will do, whatever its visual and depth. We select only structure events
 // on the host: its size to follow, its destruction to end on.
-#include "platform/Backend.h"
-#include "platform/Host.h"
-#include "platform/Windowing.h"
+#include "platform/contract/Backend.h"
+#include "platform/contract/Host.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
@@ -49,9 +49,9 @@ namespace x11 {
 
 bool HostMapped() { return hostMapped; }
 
-WindowHandle RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
+WindowHandle X11Backend::RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
 
-AnsiString HostProblem(WindowHandle window) {
+AnsiString X11Backend::HostProblem(WindowHandle window) {
     Display* d = x11::GetDisplay();
     XWindowAttributes attributes{};
     Status ok = 0;
@@ -61,7 +61,7 @@ AnsiString HostProblem(WindowHandle window) {
     return "";
 }
 
-bool BeginHosting(WindowHandle host) {
+bool X11Backend::BeginHosting(WindowHandle host) {
     Display* d = x11::GetDisplay();
     const Window window = static_cast<Window>(host);
     // Selected before anything else, so its destruction cannot pass unseen.
@@ -75,7 +75,7 @@ bool BeginHosting(WindowHandle host) {
     return true;
 }
 
-bool ShowInHost(TForm& form) {
+bool X11Backend::ShowInHost(TForm& form) {
     Display* d = x11::GetDisplay();
     const Window host = x11::HostWindow();
     // A disabled child selects no keyboard or mouse input: clicks and keys go on to the host.

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/Form.h"
-#include "platform/Graphics.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Graphics.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
@@ -35,7 +35,7 @@ XImagePtr MakeXImage(Display* display, const TBitmap& bitmap, Visual* visual, in
 }
 
 // Blits each visible component's shown picture; its XImage is made again only when the picture is.
-void PaintImages(TForm& form) {
+void X11Backend::PaintImages(TForm& form) {
     Display* d = GetDisplay();
     FormState& n = *NativeOf(&form);
     Visual* visual = n.visual ? n.visual : DefaultVisual(d, Screen());

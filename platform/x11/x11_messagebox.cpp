@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Monitors.h"
-#include "platform/Text.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/system/Monitors.h"
+#include "platform/system/Text.h"
+#include "platform/contract/Windowing.h"
 #include "platform/posix/posix_boxloader.h"
 #include "platform/posix/posix_keys.h"
 #include "platform/x11/x11_display.h"
@@ -107,7 +107,7 @@ void SetUtf8Property(Display* d, Window w, Atom property, const std::string& val
 
 namespace x11 {
 
-int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
+int X11Backend::MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
     Display* d = x11::GetDisplay();
     // Nowhere to show it (inside a host no window of ours may cover the host's own, such as an
     // unlock dialog; the host reads stderr): the message still reaches the user.

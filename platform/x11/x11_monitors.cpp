@@ -4,8 +4,8 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "platform/Monitors.h"
-#include "platform/Windowing.h"
+#include "platform/system/Monitors.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
@@ -64,7 +64,8 @@ void OnRootEvent(XEvent& event) {
                                                event.type == randrEventBase + RRNotify);
     if (!randr && event.type != ConfigureNotify) return;
     RefreshScreenSize(x11::GetDisplay());
-    const LPARAM size = MAKELPARAM(ScreenWidth(), ScreenHeight());
+    Display* d = x11::GetDisplay();
+    const LPARAM size = MAKELPARAM(DisplayWidth(d, x11::Screen()), DisplayHeight(d, x11::Screen()));
     const WPARAM depth = static_cast<WPARAM>(DefaultDepth(x11::GetDisplay(), x11::Screen()));
     x11::ForEachForm([&](Window, TForm* form) {
         if (!(x11::NativeOf(form)->style & WS_CHILD))
@@ -90,7 +91,7 @@ void WatchMonitors() {
     RegisterHandler(Root(), OnRootEvent);
 }
 
-std::vector<RECT> Monitors() {
+std::vector<RECT> X11Backend::Monitors() {
     Display* d = x11::GetDisplay();
     if (!d) return {};
     std::vector<RECT> randr = RandrMonitors(d);
@@ -98,7 +99,7 @@ std::vector<RECT> Monitors() {
     return heads.size() > randr.size() ? heads : randr;
 }
 
-RECT DesktopRect() { return RECT{0, 0, ScreenWidth(), ScreenHeight()}; }
+RECT X11Backend::DesktopRect() { return RECT{0, 0, ScreenWidth(), ScreenHeight()}; }
 
 }  // namespace x11
 }  // namespace plat

@@ -9,7 +9,7 @@
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat::x11 {
 

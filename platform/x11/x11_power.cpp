@@ -1,11 +1,11 @@
 // Display power on X11: the server's DPMS state, asked once a second (DPMS sends no event), told to
 // every form as Windows tells a window of the console's display state (WM_POWERBROADCAST). Only a
 // server with the DPMS extension is asked; without it the displays count as on.
-#include "platform/DisplayPower.h"
-#include "platform/TestHooks.h"
-#include "platform/Timer.h"
+#include "platform/system/DisplayPower.h"
+#include "platform/forms/Timer.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_dpms.h"
+#include "platform/x11/x11_testing.h"
 
 namespace plat {
 
@@ -39,12 +39,12 @@ void Ask() {
 
 }  // namespace
 
+namespace x11 {
+
 void AnswerDisplayPowerForTesting(int on) {
     testAnswer = on < 0 ? -1 : (on ? 1 : 0);
-    if (x11::GetDisplay()) Ask();  // at once, as a change the next look would find
+    if (GetDisplay()) Ask();  // at once, as a change the next look would find
 }
-
-namespace x11 {
 
 void WatchDisplayPower() {
     hasDpms = DpmsPresent(GetDisplay());

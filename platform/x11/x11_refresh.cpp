@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Monitors.h"
+#include "platform/system/Monitors.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
@@ -36,7 +36,7 @@ bool Overlap(long left, long top, long right, long bottom, const XRRCrtcInfo& cr
 
 namespace x11 {
 
-double RefreshRate(WindowHandle handle) {
+double X11Backend::RefreshRate(WindowHandle handle) {
     Display* d = x11::GetDisplay();
     if (!d || !handle) return 0;
     int event = 0, error = 0;

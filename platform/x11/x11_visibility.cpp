@@ -5,7 +5,7 @@
 
 namespace plat::x11 {
 
-bool OutOfSight(const TForm& form) {
+bool X11Backend::OutOfSight(const TForm& form) const {
     const FormState* n = NativeOf(&form);
     if (!n || !n->window) return false;
     // The server keeps nothing drawn into a window before it is first mapped (no backing store is

@@ -8,9 +8,9 @@
 
 #include <map>
 
-#include "platform/Application.h"
-#include "platform/Timer.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/Windowing.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
@@ -84,7 +84,7 @@ bool PointerPosition(int& x, int& y) {
     return d && XQueryPointer(d, Root(), &root, &child, &x, &y, &windowX, &windowY, &mask);
 }
 
-int ShowCursor(bool show) {
+int X11Backend::ShowCursor(bool show) {
     cursorCount += show ? 1 : -1;
     if (x11::GetDisplay()) {
         // The system cursor is global: every window of ours shows the same state.
@@ -94,7 +94,7 @@ int ShowCursor(bool show) {
     return cursorCount;
 }
 
-long GetWindowLong(WindowHandle window, int index) {
+long X11Backend::GetWindowLong(WindowHandle window, int index) {
     if (TForm* form = x11::FormFor(static_cast<Window>(window))) {
         FormState* n = x11::NativeOf(form);
         return index == GWL_STYLE ? n->style : index == GWL_EXSTYLE ? n->exStyle : 0;
@@ -116,7 +116,7 @@ long GetWindowLong(WindowHandle window, int index) {
     return style;
 }
 
-long SetWindowLong(WindowHandle window, int index, long value) {
+long X11Backend::SetWindowLong(WindowHandle window, int index, long value) {
     Display* d = x11::GetDisplay();
     if (TForm* form = x11::FormFor(static_cast<Window>(window))) {
         FormState* n = x11::NativeOf(form);
@@ -143,7 +143,7 @@ long SetWindowLong(WindowHandle window, int index, long value) {
     return GetWindowLong(window, index);  // a foreign window keeps its own styles
 }
 
-WindowHandle SetParent(WindowHandle child, WindowHandle newParent) {
+WindowHandle X11Backend::SetParent(WindowHandle child, WindowHandle newParent) {
     Display* d = x11::GetDisplay();
     if (!d) return 0;
     Window root = 0, parent = 0, *children = nullptr;
@@ -166,7 +166,7 @@ WindowHandle SetParent(WindowHandle child, WindowHandle newParent) {
     return error ? 0 : previous;
 }
 
-WindowHandle GetParent(WindowHandle window) {
+WindowHandle X11Backend::GetParent(WindowHandle window) {
     Display* d = x11::GetDisplay();
     if (!d || !window) return 0;
     Window root = 0, parent = 0, *children = nullptr;
@@ -177,9 +177,9 @@ WindowHandle GetParent(WindowHandle window) {
     return ok ? parent : 0;
 }
 
-WindowHandle GetDesktopWindow() { return x11::GetDisplay() ? x11::Root() : 0; }
+WindowHandle X11Backend::GetDesktopWindow() { return x11::GetDisplay() ? x11::Root() : 0; }
 
-bool GetWindowRect(WindowHandle window, RECT* rect) {
+bool X11Backend::GetWindowRect(WindowHandle window, RECT* rect) {
     XWindowAttributes attributes{};
     if (!ForeignAttributes(window, attributes)) return false;
     Display* d = x11::GetDisplay();
@@ -193,22 +193,22 @@ bool GetWindowRect(WindowHandle window, RECT* rect) {
     return true;
 }
 
-bool IsWindow(WindowHandle window) {
+bool X11Backend::IsWindow(WindowHandle window) {
     XWindowAttributes attributes{};
     return ForeignAttributes(window, attributes);
 }
 
-int ScreenWidth() {
+int X11Backend::ScreenWidth() {
     Display* d = x11::GetDisplay();
     return d ? DisplayWidth(d, x11::Screen()) : 0;
 }
 
-int ScreenHeight() {
+int X11Backend::ScreenHeight() {
     Display* d = x11::GetDisplay();
     return d ? DisplayHeight(d, x11::Screen()) : 0;
 }
 
-WindowHandle ApplicationHandle() {
+WindowHandle X11Backend::ApplicationHandle() {
     Display* d = x11::GetDisplay();
     if (!d) return 0;
     if (!applicationWindow) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/Lumiko.h"
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "resources/Product.h"
 
 namespace {

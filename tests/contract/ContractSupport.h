@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
-#include "platform/WinTypes.h"
+#include "platform/forms/Application.h"
+#include "platform/contract/WinTypes.h"
 
 #ifdef _WIN32
 #include "win32/Win32TestSupport.h"
@@ -34,7 +34,7 @@ class BackendTest : public ::testing::Test {
 protected:
     // The compositor run_under_sway.sh starts (and skips the run without): none here is a fault.
     void SetUp() override {
-        ASSERT_TRUE(plat::wayland::Usable())
+        ASSERT_TRUE(plat::wayland::WaylandBackend::Usable())
             << "no Wayland compositor with a layer shell at WAYLAND_DISPLAY="
             << (std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "(unset)")
             << ": run these through tests/wayland/run_under_sway.sh, which starts one";

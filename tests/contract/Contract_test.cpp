@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/Timer.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/Windowing.h"
 #include "support/WaitUntil.h"
 
 namespace {

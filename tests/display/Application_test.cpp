@@ -8,9 +8,9 @@
 #include <functional>
 #include <future>
 
-#include "platform/Application.h"
-#include "platform/Timer.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/Windowing.h"
 #include "resources/Product.h"
 #include "support/TestSupport.h"
 

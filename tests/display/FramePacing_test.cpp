@@ -8,8 +8,8 @@
 
 #include <chrono>
 
-#include "platform/Application.h"
-#include "platform/TestHooks.h"
+#include "platform/forms/Application.h"
+#include "platform/x11/x11_testing.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/WatchedSaver.h"
 #include "support/SaverSupport.h"
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(testsupport::WaitUntil([this] { return form_->FramesDrawn > 3; }, 30s)) << "the saver draws nothing";
     }
     void TearDown() override {
-        plat::AnswerDisplayPowerForTesting(-1);
+        plat::x11::AnswerDisplayPowerForTesting(-1);
         plat::TCloseAction action = plat::caHide;
         form_->FormClose(form_, action);
         form_->Destroy();
@@ -67,10 +67,10 @@ protected:
 };
 
 TEST_F(FramePacing, DisplaysAsleepDrawNothingAndWakeWithTheLatestState) {
-    plat::AnswerDisplayPowerForTesting(0);
+    plat::x11::AnswerDisplayPowerForTesting(0);
     ExpectTicksWithoutFrames(30);
     const unsigned long frames = form_->FramesDrawn;
-    plat::AnswerDisplayPowerForTesting(1);
+    plat::x11::AnswerDisplayPowerForTesting(1);
     // The displays' waking draws the pending frame at once, from the state the latest tick left.
     EXPECT_EQ(form_->FramesDrawn, frames + 1);
     EXPECT_EQ(form_->shownPhi, form_->Phi);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/contract/Windowing.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/SaverSupport.h"
 #include "support/TestSupport.h"

@@ -13,9 +13,9 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/Application.h"
-#include "platform/TestHooks.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/contract/TestHooks.h"
+#include "platform/contract/Windowing.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/SaverSupport.h"
 #include "resources/Product.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/contract/Backend.h"
 #include "support/Sway.h"
 #include "support/TestSupport.h"
 
@@ -39,6 +39,7 @@ struct Case {
     std::vector<std::string> args;
     int status;
     const char* inStderr;  // nullptr: stderr stays empty
+    const char* needs = nullptr;  // the backend the case is about, when it needs one built in
 };
 
 // "/a" is no run mode: once the windowing system is open the program ends at once with 0.
@@ -50,11 +51,12 @@ const Case kCases[] = {
     {"set empty counts as not set", {"LUMIKO_BACKEND="}, {"/a"}, 0, nullptr},
     {"x11 named without a display", {"-u", "DISPLAY", "LUMIKO_BACKEND=x11"}, {"/s"}, 1, "cannot open the X display"},
     {"wayland named without a compositor", {"-u", "WAYLAND_DISPLAY", "-u", "WAYLAND_SOCKET", "LUMIKO_BACKEND=wayland"},
-     {"/s"}, 1, "no Wayland compositor to connect to: WAYLAND_DISPLAY is not set"},
+     {"/s"}, 1, "no Wayland compositor to connect to: WAYLAND_DISPLAY is not set", "wayland"},
 };
 
 TEST(BackendChoice, EnvironmentNamesTheBackendOrTheProgramSaysWhy) {
     for (const Case& c : kCases) {
+        if (c.needs && !Built(c.needs)) continue;  // ABackendNotBuiltInIsRefused has that name
         SCOPED_TRACE(c.name);
         Process lumiko = Start(c.setting, c.args);
         ASSERT_TRUE(lumiko.WaitFor(30000));

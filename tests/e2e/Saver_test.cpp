@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "resources/Product.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/TempDir.h"
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "resources/Product.h"
 #include "support/ScreenPictures.h"
 #include "support/TestSupport.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Application.h"
-#include "platform/Resources.h"
-#include "platform/TestHooks.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Resources.h"
+#include "platform/contract/TestHooks.h"
 #include "support/WaitUntil.h"
 
 namespace frames {

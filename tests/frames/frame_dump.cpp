@@ -13,7 +13,7 @@
 #include <string>
 
 #include "frames/FrameStates.h"
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/SaverSupport.h"
 #include "support/TestSupport.h"

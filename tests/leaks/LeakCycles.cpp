@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Application.h"
-#include "platform/ProgramName.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/system/ProgramName.h"
+#include "platform/contract/Windowing.h"
 #include "preview/fPodglad.h"
 #include "resources/Product.h"
 #include "saver/fOknoWygaszacza.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Monitors.h"
-#include "platform/ProgramName.h"
+#include "platform/forms/Application.h"
+#include "platform/system/Monitors.h"
+#include "platform/system/ProgramName.h"
 #include "resources/Product.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/WatchedSaver.h"

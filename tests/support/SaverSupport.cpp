@@ -1,6 +1,6 @@
 #include "support/SaverSupport.h"
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/TestSupport.h"
 

@@ -16,9 +16,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "support/WaitUntil.h"
-#include "platform/ProgramName.h"
+#include "platform/system/ProgramName.h"
 #include "resources/Product.h"
 
 extern char** environ;

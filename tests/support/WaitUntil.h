@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 
 namespace testsupport {
 

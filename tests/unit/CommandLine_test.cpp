@@ -1,5 +1,5 @@
-#include "platform/CommandLine.h"
-#include "platform/TestHooks.h"
+#include "platform/system/CommandLine.h"
+#include "platform/contract/TestHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Form descriptions: the built-in ones parse, and broken ones raise instead of half-loading.
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
-#include "platform/FormDescription.h"
-#include "platform/Resources.h"
+#include "platform/forms/Exceptions.h"
+#include "platform/forms/FormDescription.h"
+#include "platform/forms/Resources.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FramePacer.h"
-#include "platform/TestHooks.h"
+#include "platform/system/FramePacer.h"
+#include "platform/contract/TestHooks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/Graphics.h"
+#include "platform/forms/Graphics.h"
 
 #include <gtest/gtest.h>
 

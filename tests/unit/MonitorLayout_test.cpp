@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "glform/MonitorLayout.h"
-#include "platform/Monitors.h"
+#include "platform/system/Monitors.h"
 
 namespace {
 

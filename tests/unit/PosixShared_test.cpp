@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/posix/posix_input.h"
 #include "platform/posix/posix_keys.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FramePacer.h"
+#include "platform/system/FramePacer.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_gl.h"

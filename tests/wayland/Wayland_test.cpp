@@ -19,7 +19,7 @@
 
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_gl.h"
-#include "platform/Timer.h"
+#include "platform/forms/Timer.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_messagebox.h"

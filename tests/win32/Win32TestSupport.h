@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
 #include "support/WaitUntil.h"
 
 namespace win32test {

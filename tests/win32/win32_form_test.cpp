@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "Win32TestSupport.h"
-#include "platform/Windowing.h"
+#include "platform/contract/Windowing.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "Win32TestSupport.h"
-#include "platform/Timer.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/Windowing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Message boxes: the system's box with Polish texts intact, modal, with timers still ticking.
 #include "Win32TestSupport.h"
-#include "platform/Timer.h"
-#include "platform/Windowing.h"
+#include "platform/forms/Timer.h"
+#include "platform/contract/Windowing.h"
 
 namespace {
 

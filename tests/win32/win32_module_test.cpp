@@ -7,8 +7,8 @@
 #include "VersionBox.h"
 #include "Win32TestSupport.h"
 #include "app/Wersjapliku.h"
-#include "platform/CommandLine.h"
-#include "platform/Text.h"
+#include "platform/system/CommandLine.h"
+#include "platform/system/Text.h"
 #include "platform/version/VersionInfo.h"
 #include "resources/VersionInfo.h"
 

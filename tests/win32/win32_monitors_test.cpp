@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Win32TestSupport.h"
-#include "platform/Monitors.h"
+#include "platform/system/Monitors.h"
 
 namespace {
 

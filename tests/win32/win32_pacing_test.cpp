@@ -3,7 +3,7 @@
 // here as the system sends it), and a hidden window. The saver goes on ticking, draws nothing, and
 // once it can be seen again its frame shows the latest tick's state.
 #include "Win32TestSupport.h"
-#include "platform/DisplayPower.h"
+#include "platform/system/DisplayPower.h"
 #include "saver/fOknoWygaszacza.h"
 #include "support/WatchedSaver.h"
 

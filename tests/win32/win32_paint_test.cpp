@@ -5,10 +5,10 @@
 #include "Win32TestSupport.h"
 #include "fixtures/pictures/EncodeJpeg.h"
 #include "glform/PixelFormat.h"
-#include "platform/GlSurface.h"
-#include "platform/TestHooks.h"
-#include "platform/Graphics.h"
-#include "platform/Windowing.h"
+#include "platform/contract/GlSurface.h"
+#include "platform/contract/TestHooks.h"
+#include "platform/forms/Graphics.h"
+#include "platform/contract/Windowing.h"
 #include "preview/fPodglad.h"
 
 namespace {

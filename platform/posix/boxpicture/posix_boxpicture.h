@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinTypes.h"
+#include "platform/contract/WinTypes.h"
 
 namespace plat::posix {
 
