@@ -21,7 +21,12 @@ int Refuse(const std::string& line) {
 plat::WindowHandle HostFor(const HostRequest& request, std::string& problem) {
     if (request.kind == HostRequest::kRoot) {
         const char* named = std::getenv("XSCREENSAVER_WINDOW");
-        if (!named || !*named) return plat::RootWindowHandle();  // set empty counts as not set
+        if (!named || !*named) {  // set empty counts as not set
+            const plat::WindowHandle root = plat::RootWindowHandle();
+            // A windowing system without other programs' windows has no root to draw on either.
+            if (!root) problem = "-root: " + std::string(plat::HostProblem(0));
+            return root;
+        }
         const std::uint32_t id = ParseWindowId(named);
         if (!id) problem = std::string("XSCREENSAVER_WINDOW=\"") + named + "\" is not a window id";
         return id;
