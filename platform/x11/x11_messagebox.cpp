@@ -109,17 +109,14 @@ namespace x11 {
 
 int X11Backend::MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
     Display* d = x11::GetDisplay();
-    // Nowhere to show it (inside a host no window of ours may cover the host's own, such as an
-    // unlock dialog; the host reads stderr): the message still reaches the user.
-    if (!d || !Application || x11::HostWindow()) {
-        std::fprintf(stderr, "%s: %s\n", Cp1250ToUtf8(caption).c_str(), Cp1250ToUtf8(text).c_str());
-        return IDOK;
-    }
-    // The caption and text go to stderr when there is no picture to show them in.
+    // With nowhere to show it the caption and text go to stderr, so the message still reaches the
+    // user: inside a host no window of ours may cover the host's own (such as an unlock dialog; the
+    // host reads stderr), and without a picture there is nothing to show them in.
     auto toStderr = [&] {
         std::fprintf(stderr, "%s: %s\n", Cp1250ToUtf8(caption).c_str(), Cp1250ToUtf8(text).c_str());
         return IDOK;
     };
+    if (!d || !Application || x11::HostWindow()) return toStderr();
     XVisualInfo visual{};
     if (!PictureVisual(d, visual)) return toStderr();
     Box box;
