@@ -28,6 +28,10 @@ packages=(
   # 32-bit Windows programs (the x86 module, the installer) run under Debian's 32-bit Wine, beside
   # the 64-bit one through multiarch; WGL finds no pixel format without the 32-bit Mesa.
   wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
+  # 32-bit Wine only recommends the X libraries it loads at run time: without them it sees one
+  # monitor (Xinerama, RandR) and draws without XRender, and the x86 module's pictures come out wrong.
+  libxinerama1:i386 libxrandr2:i386 libxrender1:i386 libxi6:i386 libxcursor1:i386
+  libxcomposite1:i386 libxfixes3:i386
 )
 
 missing=()
