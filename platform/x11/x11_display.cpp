@@ -138,21 +138,37 @@ void DispatchEvent(XEvent& event) {
     }
 }
 
-// Motion is reported as the latest position only, as the system's WM_MOUSEMOVE is.
-bool NextIsMotionFor(Window window) {
+// Whether the next queued event is one `alike` says goes with the one in hand.
+template <typename Alike>
+bool NextIs(Alike alike) {
     if (!XPending(display)) return false;
     XEvent next;
     XPeekEvent(display, &next);
-    return next.type == MotionNotify && next.xmotion.window == window;
+    return alike(next);
 }
 
 void HandleXEvents() {
     while (!lost && XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        // Motion is reported as the latest position only, as the system's WM_MOUSEMOVE is.
+        const Window window = event.xany.window;
         if (event.type == MotionNotify)
-            while (NextIsMotionFor(event.xmotion.window)) XNextEvent(display, &event);
-        DispatchEvent(event);
+            while (NextIs([&](const XEvent& e) { return e.type == MotionNotify && e.xany.window == window; }))
+                XNextEvent(display, &event);
+        // Wheel notches as their sum, likewise: a flood of them draws one frame, not one per
+        // notch, and what comes after it is handled at once.
+        TForm* wheelForm = IsWheel(event) ? FormFor(window) : nullptr;
+        if (wheelForm) {
+            int notches = WheelNotches(event.xbutton);
+            while (NextIs([&](const XEvent& e) { return IsWheel(e) && e.xany.window == window; })) {
+                XNextEvent(display, &event);
+                notches += WheelNotches(event.xbutton);
+            }
+            DispatchFormWheel(wheelForm, event.xbutton, notches);
+        } else {
+            DispatchEvent(event);
+        }
         if (posix::QuitPosted()) return;
     }
 }
