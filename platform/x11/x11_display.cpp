@@ -26,6 +26,7 @@ std::map<Window, std::function<void(XEvent&)>> handlers;
 
 posix::EventSource& ConnectionSource();
 Window hostWindow = 0;
+bool hostGone = false;  // the host's window went: every error from then on is about what went with it
 
 int OnXError(Display* d, XErrorEvent* error) {
     if (trapping) {
@@ -33,9 +34,11 @@ int OnXError(Display* d, XErrorEvent* error) {
         return 0;
     }
     // A host may destroy its window, and ours inside it, at any moment: a request or a frame then
-    // names a window that is gone. Nothing is left to draw into, so the program ends, quietly.
-    if (hostWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-        EndProgram(TEndCause::HostGone);
+    // names a window that is gone, or a GC GLX failed to make for it. Nothing is left to draw
+    // into, so the program ends, quietly.
+    const int code = error->error_code;
+    if (hostWindow && (hostGone || code == BadWindow || code == BadDrawable || code == BadGC)) {
+        EndWithHost();
         return 0;
     }
     char text[256];
@@ -114,6 +117,10 @@ void RegisterHandler(Window window, std::function<void(XEvent&)> handler) { hand
 void UnregisterHandler(Window window) { handlers.erase(window); }
 
 void SetHostWindow(Window host) { hostWindow = host; }
+void EndWithHost() {
+    hostGone = true;
+    EndProgram(TEndCause::HostGone);
+}
 Window HostWindow() { return hostWindow; }
 Window FormParent() { return hostWindow ? hostWindow : Root(); }
 

@@ -129,6 +129,11 @@ void WatchDisplayPower();
 // (0: on the root), and an error about a window that is gone means the host went: the program ends.
 void SetHostWindow(Window host);
 Window HostWindow();
+// The host's window went: the program ends quietly, and X errors from then on are not reported.
+void EndWithHost();
+// While hosted, asks the server whether the host is still there; when it is gone, EndWithHost and
+// true: a step that failed then failed because the host went, which is no fault to report.
+bool EndIfHostGone();
 Window FormParent();
 // False while the host window is unmapped (a settings dialog hiding its preview area).
 bool HostMapped();

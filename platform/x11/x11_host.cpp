@@ -39,7 +39,7 @@ void OnHostEvent(XEvent& event) {
     } else if (event.type == DestroyNotify) {
         // Our window went with it: nothing more to draw into.
         hostedForm = nullptr;
-        EndProgram(TEndCause::HostGone);
+        x11::EndWithHost();
     }
 }
 
@@ -48,6 +48,13 @@ void OnHostEvent(XEvent& event) {
 namespace x11 {
 
 bool HostMapped() { return hostMapped; }
+
+bool EndIfHostGone() {
+    int width = 0, height = 0;
+    if (!x11::HostWindow() || HostSize(width, height)) return false;
+    x11::EndWithHost();
+    return true;
+}
 
 WindowHandle X11Backend::RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
 

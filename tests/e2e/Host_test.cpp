@@ -162,7 +162,10 @@ TEST(InHostSignals, EachEndsItAtOnceQuietly) {
 }
 
 // The host destroyed at different moments of the start: before lumiko looked at it, once its
-// window is inside, and once it draws. Each time it ends quietly (how soon is printed: within a second on an idle machine).
+// window is inside, once that window is made anew for the GL visual (the OpenGL start-up under
+// way), and once it draws. Each time it ends quietly, nothing on stderr: a host going away is no
+// failure of the OpenGL start-up, and the X errors it brings are not ours (how soon it ends is
+// printed: within a second on an idle machine).
 TEST(InHostFaults, HostDestroyedAtEachMomentOfTheStart) {
     ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
     int slowest = 0;
@@ -171,9 +174,19 @@ TEST(InHostFaults, HostDestroyedAtEachMomentOfTheStart) {
         HostWindow host(160, 120);
         const Window id = host.Id();
         Process lumiko = StartInHost({"-window-id", std::to_string(id)});
-        const int moment = round % 3;
+        const int moment = round % 4;
         if (moment == 1) WaitUntil([&] { return !host.Children().empty(); }, 10s);
         if (moment == 2) {
+            // A child other than the first one seen (or, had that one been missed, one shown).
+            Window first = 0;
+            WaitUntil([&] {
+                const std::vector<Window> children = host.Children();
+                if (children.empty()) return false;
+                if (!first) first = children.front();
+                return children.front() != first || host.WaitForShownChild(0) != 0;
+            }, 10s);
+        }
+        if (moment == 3) {
             const testsupport::Geometry at = testsupport::RootGeometry(host.Id());
             ASSERT_NE(host.WaitForShownChild(10000), 0u);
             WaitUntil([&] { return hostsupport::LookAtScene(at.x, at.y, 160, 120, host.Colour()).filled; }, 10s);
