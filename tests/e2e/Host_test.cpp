@@ -206,6 +206,51 @@ TEST(InHostFaults, HostDestroyedAtEachMomentOfTheStart) {
     std::cout << "[ host ] slowest end after its host: " << slowest << " ms\n";
 }
 
+// Hosts larger than GL draws into (llvmpipe's viewport takes 16384 pixels a side; unbounded, the
+// frames of a 32767-pixel square made libxcb abort within seconds): lumiko's window is the
+// largest GL takes, centred in the host, so the picture's middle is the host's middle. Each host
+// is placed with its middle on the screen, where the lit cube must show; lumiko goes on drawing
+// and ends with the host, quietly.
+TEST(InHugeHosts, TheWindowIsWhatGlTakesCentredInTheHost) {
+    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
+    Display* d = TestDisplay();
+    const int screenWidth = DisplayWidth(d, DefaultScreen(d)), screenHeight = DisplayHeight(d, DefaultScreen(d));
+    for (auto [width, height] : {std::pair{32767, 32767}, {32767, 200}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        HostWindow host(width, height);
+        host.Move(screenWidth / 2 - width / 2, screenHeight / 2 - height / 2);
+        Process lumiko = StartInHost({"-window-id", std::to_string(host.Id())});
+        const Window child = host.WaitForShownChild(30000);
+        ASSERT_NE(child, 0u) << lumiko.Stderr();
+        XWindowAttributes a{};
+        ASSERT_TRUE(XGetWindowAttributes(d, child, &a));
+        EXPECT_LE(a.width, 16384);
+        EXPECT_LE(a.height, 16384);
+        EXPECT_EQ(a.width, std::min(width, 16384)) << "as wide as GL draws, or the host";
+        EXPECT_EQ(a.height, std::min(height, 16384));
+        EXPECT_NEAR(a.x + a.width / 2.0, width / 2.0, 1) << "centred across the host";
+        EXPECT_NEAR(a.y + a.height / 2.0, height / 2.0, 1) << "centred down the host";
+        hostsupport::SceneCheck scene;
+        EXPECT_TRUE(WaitUntil([&] {
+            scene = hostsupport::LookAtScene(screenWidth / 2 - 50, screenHeight / 2 - 50, 100, 100, host.Colour());
+            return scene.lit || !lumiko.Running();
+        }, 120s)) << scene.Describe();
+        EXPECT_TRUE(scene.lit) << "the host's middle shows no lit cube: " << scene.Describe();
+        // Frames go on: the lights keep fading in.
+        const int before = hostsupport::MiddleBrightness(screenWidth / 2 - 50, screenHeight / 2 - 50, 100, 100);
+        EXPECT_TRUE(WaitUntil([&] {
+            return !lumiko.Running() ||
+                   hostsupport::MiddleBrightness(screenWidth / 2 - 50, screenHeight / 2 - 50, 100, 100) > before;
+        }, 120s));
+        ASSERT_TRUE(lumiko.Running()) << "ended by itself: signal " << lumiko.termSignal << "; " << lumiko.Stderr();
+        host.Destroy();
+        ASSERT_TRUE(lumiko.WaitFor(30000)) << "lumiko outlived its host";
+        EXPECT_EQ(lumiko.exitStatus, 0);
+        EXPECT_EQ(lumiko.termSignal, 0);
+        EXPECT_EQ(lumiko.Stderr(), "");
+    }
+}
+
 // Ids that name no window it can draw into: one line on stderr, status 1, no window made.
 TEST(InHostBadIds, OneLineOnStderrAndStatusOne) {
     ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
