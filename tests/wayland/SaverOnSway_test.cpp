@@ -3,8 +3,8 @@
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
 // key, or a termination signal, ends it with status 0, and so does a lock screen, which then shows
 // everywhere; F1 shows the about box above it; an output added while it runs gets its cube, one
-// unplugged leaves the rest covered, the only one replugged gets it back; an output at scale 2 or
-// 1.5 is drawn at its full pixels.
+// unplugged leaves the rest covered, the only one replugged gets it back, one made smaller than a
+// logical pixel leaves the rest covered; an output at scale 2 or 1.5 is drawn at its full pixels.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -292,6 +292,42 @@ TEST(SaverOnSway, TheOnlyOutputUnpluggedAndAnotherPluggedInGetsTheSaver) {
     EXPECT_EQ(saver->exitStatus, 0);
     EXPECT_EQ(saver->Stderr(), "");
 }
+
+// An output made smaller than one logical pixel while the saver runs (its mode 1x1 or 1x768 at
+// scale 2, which sway lays out 0 wide and configures the saver's surface there 0 wide): the saver
+// goes on, the other output still shows its own cube, the output given its mode back gets its cube
+// again, and a key ends the saver quietly.
+struct Degenerate {
+    const char* mode;
+    const char* name;
+};
+
+void PrintTo(const Degenerate& d, std::ostream* out) { *out << d.mode << " at scale 2"; }
+
+class DegenerateOutput : public ::testing::TestWithParam<Degenerate> {};
+
+TEST_P(DegenerateOutput, LeavesTheOtherOutputCovered) {
+    START_SESSION(sway, {{1024, 768}, {800, 600, 2}}, WithPointer());
+    auto saver = StartSaver(sway, "HEADLESS-2");
+    const testsupport::SwayReply changed = sway.Msg(std::string("output HEADLESS-2 mode --custom ") + GetParam().mode + " scale 2");
+    ASSERT_TRUE(changed.ok) << changed.reply;
+    StopTheSpin(sway, 512, 384);
+    const Picture other = StillCube(sway, "HEADLESS-1");
+    ASSERT_TRUE(saver->Running()) << "ended with the degenerate output: " << saver->Stderr();
+    ExpectOnlyTheSaver(other, "the other output");
+    const testsupport::SwayReply back = sway.Msg("output HEADLESS-2 mode 800x600 scale 2");
+    ASSERT_TRUE(back.ok) << back.reply;
+    ExpectOnlyTheSaver(StillCube(sway, "HEADLESS-2"), "the output given its mode back");
+    ASSERT_TRUE(sway.TypeKey("a"));
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
+    EXPECT_EQ(saver->exitStatus, 0);
+    EXPECT_EQ(saver->termSignal, 0);
+    EXPECT_EQ(saver->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SaverOnSway, DegenerateOutput,
+                         ::testing::Values(Degenerate{"1x1", "OnePixel"}, Degenerate{"1x768", "OnePixelWide"}),
+                         [](const ::testing::TestParamInfo<Degenerate>& info) { return std::string(info.param.name); });
 
 // An output at a scale above 1 beside one of the same pixels at scale 1: the saver draws it at its
 // full pixels, so both show the same picture, edges as sharp and the cube as large. At 2 (512x384
