@@ -66,11 +66,11 @@ else
   why32="this machine runs no 32-bit program ($(echo $why32 | tail -c 120))"
 fi
 # 32-bit Wine's X driver opens these at run time and, without one, quietly does less: one monitor
-# over a two-head desktop (Xinerama, RandR), drawing without XRender. Debian only recommends them,
-# so a machine may lack any: each is looked for first, so that a missing one fails here by name
-# rather than later as a wrong picture.
+# over a two-head desktop (Xinerama, RandR), drawing without XRender, no pixel format without the
+# GL. Debian only recommends most of them, so a machine may lack any: each is looked for first, so
+# that a missing one fails here by name rather than later as a wrong picture.
 wine32_x_libraries=(libXinerama.so.1 libXrandr.so.2 libXrender.so.1 libXi.so.6 libXcursor.so.1
-                    libXcomposite.so.1 libXfixes.so.3 libXxf86vm.so.1 libXext.so.6)
+                    libXcomposite.so.1 libXfixes.so.3 libXxf86vm.so.1 libXext.so.6 libGL.so.1)
 if [ -n "$runs32" ]; then
   loadable=$(/sbin/ldconfig -p 2>/dev/null | sed -n 's/^[[:space:]]*\([^ ]*\) (libc6) =>.*/\1/p')
   for library in "${wine32_x_libraries[@]}"; do
