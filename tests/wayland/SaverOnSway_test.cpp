@@ -3,7 +3,8 @@
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
 // key, or a termination signal, ends it with status 0, and so does a lock screen, which then shows
 // everywhere; F1 shows the about box above it; an output added while it runs gets its cube, one
-// unplugged leaves the rest covered, the only one replugged gets it back, one made smaller than a
+// unplugged leaves the rest covered, the only one replugged gets it back; outputs of different
+// shapes each get a cube drawn for their own shape; one made smaller than a
 // logical pixel leaves the rest covered; an output at scale 2 or 1.5 is drawn at its full pixels.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -120,6 +121,54 @@ TEST(SaverOnSway, EachOutputShowsItsOwnCubeTheDragTurnsThemAndAKeyEnds) {
     EXPECT_EQ(saver->termSignal, 0);
     EXPECT_EQ(saver->Stderr(), "");
 }
+
+// Outputs of different shapes (16:9 beside 4:3; a portrait one, its mode 600x800, beside 16:9):
+// each shows one cube in its own middle drawn for its own shape, so the cube's box has the same
+// shape and the same share of its output's width on each (the view's frustum is as wide
+// everywhere). Drawn with another output's aspect ratio, or the desktop's, it would be squeezed
+// or stretched sideways.
+struct ShapedDesk {
+    std::vector<SwayOutput> outputs;
+    const char* name;
+};
+
+void PrintTo(const ShapedDesk& d, std::ostream* out) { *out << d.name; }
+
+class OutputsOfDifferentShapes : public ::testing::TestWithParam<ShapedDesk> {};
+
+TEST_P(OutputsOfDifferentShapes, EachShowsACubeDrawnForItsOwnShape) {
+    const ShapedDesk& desk = GetParam();
+    START_SESSION(sway, desk.outputs, WithPointer());
+    const std::vector<testsupport::SwayOutputState> outputs = sway.Outputs();
+    ASSERT_EQ(outputs.size(), desk.outputs.size());
+    auto saver = StartSaver(sway, outputs.front().name);
+    StopTheSpin(sway, outputs.front().rect.width / 2, outputs.front().rect.height / 2);
+    std::vector<Picture> pictures;
+    for (const auto& o : outputs) {
+        pictures.push_back(StillCube(sway, o.name));
+        ExpectOnlyTheSaver(pictures.back(), o.name);
+        ASSERT_FALSE(pictures.back().Empty()) << o.name;
+    }
+    const BrightArea first = testsupport::Measure(pictures[0].pixels, pictures[0].width);
+    const double shape = double(first.right - first.left + 1) / (first.bottom - first.top + 1);
+    const double share = double(first.right - first.left + 1) / pictures[0].width;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(outputs[i].name + " " + std::to_string(pictures[i].width) + "x" + std::to_string(pictures[i].height));
+        const BrightArea cube = testsupport::Measure(pictures[i].pixels, pictures[i].width);
+        EXPECT_NEAR(double(cube.right - cube.left + 1) / (cube.bottom - cube.top + 1), shape, 0.03)
+            << cube.Describe() << " / " << first.Describe();
+        EXPECT_NEAR(double(cube.right - cube.left + 1) / pictures[i].width, share, 0.02) << cube.Describe();
+    }
+    ASSERT_TRUE(sway.TypeKey("a"));
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
+    EXPECT_EQ(saver->exitStatus, 0);
+    EXPECT_EQ(saver->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SaverOnSway, OutputsOfDifferentShapes,
+                         ::testing::Values(ShapedDesk{{{960, 540}, {640, 480}}, "WideBesideFourThree"},
+                                           ShapedDesk{{{600, 800}, {960, 540}}, "PortraitBesideWide"}),
+                         [](const ::testing::TestParamInfo<ShapedDesk>& info) { return std::string(info.param.name); });
 
 // An idle daemon ends the saver with a signal: each ends it cleanly, status 0.
 TEST(SaverOnSway, TerminationSignalsEndItWithStatusZero) {
