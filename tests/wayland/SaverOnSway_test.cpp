@@ -5,11 +5,13 @@
 // everywhere; F1 shows the about box above it; an output added while it runs gets its cube, one
 // unplugged leaves the rest covered, the only one replugged gets it back; outputs of different
 // shapes each get a cube drawn for their own shape; one made smaller than a
-// logical pixel leaves the rest covered; an output at scale 2 or 1.5 is drawn at its full pixels.
+// logical pixel leaves the rest covered; an output at scale 2 or 1.5 is drawn at its full pixels,
+// and at scale 2 the about box too.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -340,6 +342,55 @@ TEST(SaverOnSway, TheOnlyOutputUnpluggedAndAnotherPluggedInGetsTheSaver) {
     ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
     EXPECT_EQ(saver->exitStatus, 0);
     EXPECT_EQ(saver->Stderr(), "");
+}
+
+// The about box over the saver on an output of 1280x960 at scale 2 is drawn for its pixels: twice
+// as wide and as high as on an output of 640x480 at scale 1 (the same logical size), its text
+// finer than there (thinner rims per glyph), not the box at 1 with each pixel doubled, which is
+// what sway shows of a box drawn without the scale read. (The saver's own picture is the same
+// whether or not the scale is read: ScaledOutput.)
+Picture AboutBoxOn(const SwayOutput& output) {
+    SwaySession sway({output}, WithPointer());
+    if (!sway.Ready()) {
+        ADD_FAILURE() << sway.Log();
+        return {};
+    }
+    auto saver = StartSaver(sway, "HEADLESS-1");
+    if (!sway.TypeKey("F1")) return {};
+    Picture box;
+    const Image still = testsupport::WaitUntilStill(
+        [&] {
+            box = testsupport::CutOutBox(sway.Screenshot("HEADLESS-1"));
+            return box.pixels;
+        },
+        kDesktopLimit, [&](const Image& image) { return !image.empty(); });
+    EXPECT_FALSE(still.empty()) << "no about box; " << saver->Stderr();
+    sway.TypeKey("Return");
+    sway.TypeKey("Escape");
+    EXPECT_TRUE(saver->WaitFor(30000));
+    return still.empty() ? Picture{} : box;
+}
+
+TEST(SaverOnSway, AtScaleTwoTheAboutBoxIsDrawnForTheOutputsPixels) {
+    if (auto why = SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;
+    const Picture at1 = AboutBoxOn({640, 480});
+    const Picture at2 = AboutBoxOn({1280, 960, 2});
+    ASSERT_FALSE(at1.Empty() || at2.Empty());
+    EXPECT_EQ(at2.width, 2 * at1.width);
+    EXPECT_EQ(at2.height, 2 * at1.height);
+    const double sharp = testsupport::RimPerInk(at2, testsupport::kBoxFrame);
+    const double reference = testsupport::RimPerInk(at1, testsupport::kBoxFrame);
+    std::printf("about box at scale 2: rim per ink %.3f (at 1: %.3f)\n", sharp, reference);
+    EXPECT_LT(sharp, reference * 0.75) << "no finer than at scale 1";
+    long doubled = 0;
+    for (int y = 0; y < at2.height && y / 2 < at1.height; ++y)
+        for (int x = 0; x < at2.width && x / 2 < at1.width; ++x) {
+            const testsupport::Rgb& p = at2.At(x, y);
+            const testsupport::Rgb& q = at1.At(x / 2, y / 2);
+            doubled += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 24;
+        }
+    std::printf("pixels as at scale 1 doubled: %ld of %ld\n", doubled, at2.width * static_cast<long>(at2.height));
+    EXPECT_LT(doubled, at2.width * static_cast<long>(at2.height) * 99 / 100) << "the box at 1 with its pixels doubled";
 }
 
 // An output made smaller than one logical pixel while the saver runs (its mode 1x1 or 1x768 at
