@@ -1,5 +1,5 @@
 // The X connection, error trapping, our window registry and the connection as the loop's event
-// source (merged motion and paints).
+// source (merged motion, wheel notches and paints).
 #include "platform/x11/x11_display.h"
 
 #include <algorithm>
