@@ -2,9 +2,12 @@
 #   bin/lumiko                                the program
 #   libexec/lumiko/lumiko-boxpicture.so       the message box's picture (X11 and Wayland), loaded when shown
 #   share/xscreensaver/config/lumiko.xml      XScreenSaver's settings description (command: -root)
-#   libexec/xscreensaver/lumiko -> bin/lumiko where XScreenSaver and xsecurelock look for programs
+#   libexec/xscreensaver/lumiko -> bin/lumiko where XScreenSaver, xsecurelock and MATE's screen
+#                                             saver look for programs
+#   share/applications/screensavers/lumiko.desktop  MATE's screen saver's entry (runs that link)
 #   share/man/man6/lumiko.6.gz                the manual page (screen savers are section 6)
 #   share/doc/lumiko/copyright, changelog.gz  what Debian's policy asks of every package
+#   share/lintian/overrides/lumiko            what Debian's checker is told (a Polish word)
 include(GNUInstallDirs)
 
 install(TARGETS lumiko RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -38,6 +41,19 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/install-links)
 file(CREATE_LINK ${lumiko_link_target} ${PROJECT_BINARY_DIR}/install-links/lumiko SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/install-links/lumiko DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 
+# MATE's screen saver runs only programs found in its own folder or XScreenSaver's, named by their
+# full path: the entry names the link above under the prefix it is installed to (known only
+# while installing: CPack installs under /usr).
+install(CODE "
+  set(LUMIKO_XSCREENSAVER_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/resources/mate-screensaver/lumiko.desktop.in\"
+                 \"${PROJECT_BINARY_DIR}/install-entries/lumiko.desktop\" @ONLY)
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers\"
+       TYPE FILE FILES \"${PROJECT_BINARY_DIR}/install-entries/lumiko.desktop\")
+")
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lumiko)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumiko)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -50,7 +66,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 fade in. It runs inside XScreenSaver and xsecurelock (lumiko -root) or in\n\
 any X window (lumiko -window-id).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips (packaging/debian/strip.cmake), not by CPack's plain strip.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_LUMIKO_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian/strip.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # lumiko_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lumiko.example.com")
