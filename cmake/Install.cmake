@@ -60,11 +60,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumiko")
 set(CPACK_PACKAGE_CONTACT "Lumiko <lumiko@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OpenGL screen saver: a lit, textured cube that spins")
-# Debian wants the description's lines under 80 characters.
-set(CPACK_PACKAGE_DESCRIPTION
-    "Lumiko shows a lit cube carrying three pictures, spinning while its lights\n\
-fade in. It runs inside XScreenSaver and xsecurelock (lumiko -root) or in\n\
-any X window (lumiko -window-id).")
+# The long description, how each desktop starts the saver among it (lines under 80 characters,
+# as Debian wants them; a line starting with a blank is shown as it is).
+file(READ ${PROJECT_SOURCE_DIR}/packaging/debian/description lumiko_description)
+string(STRIP "${lumiko_description}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Stripped as Debian strips (packaging/debian/strip.cmake), not by CPack's plain strip.
 set(CPACK_STRIP_FILES OFF)

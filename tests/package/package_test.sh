@@ -2,8 +2,9 @@
 # The Debian package end to end: scripts/package.sh builds it; its dependencies are computed and
 # its files are where XScreenSaver and MATE's screen saver look; lintian, Debian's own checker,
 # at its most thorough (-I --pedantic) reports nothing, and overrides nothing, that the README does
-# not explain; the manual page names every switch and environment variable the program reads; the
-# install rules give the same tree under any prefix.
+# not explain; the manual page names every switch and environment variable the program reads; it
+# and the package's description give the README's lines for starting the saver on each desktop;
+# the install rules give the same tree under any prefix.
 # As root the package is then installed on this machine with apt, XScreenSaver runs the installed
 # `lumiko -root` by name (the end-to-end test XScreenSaver.*), MATE's screen saver runs its entry
 # (MateScreensaver.*), and apt removes it, leaving nothing.
@@ -68,7 +69,7 @@ logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version)
 
 # Debian's checker at its most thorough (information and pedantic tags too, and what the package
 # overrides): every tag it gives is one the README explains, by name in backticks.
-report=$(lintian -I --pedantic --show-overrides "$deb" 2>&1 | grep -E '^[A-Z]: ' || true)
+report=$(lintian -I --pedantic --show-overrides "$deb" 2>&1 | grep -E '^[EWIPXO]: ' || true)
 echo "lintian -I --pedantic: ${report:-nothing to report}"
 while read -r kind _ tag _; do
   [ -n "$tag" ] || continue
@@ -91,6 +92,28 @@ names=$(cd "$root" && {
 while IFS= read -r name; do
   grep -qE -- "(^|[^[:alnum:]-])$name([^[:alnum:]-]|$)" <<<"$page" || fail "the manual page does not name $name"
 done <<<"$names"
+
+# How each desktop starts the saver: every line of every recipe the README gives (the fenced
+# block after a line <!-- recipe: NAME -->, the lines the tests run) stands as written in the
+# manual page and in the package's description, so a recipe changed in one place only fails here.
+# Compared with their blanks evened out, continued lines (ending in \) joined, comments left out.
+even_out() {
+  sed -e ':a' -e '/\\$/N; s/\\\n[[:space:]]*//; ta' |
+    sed -e 's/[[:space:]]\{1,\}#.*$//' -e 's/[[:space:]]\{1,\}/ /g' -e 's/^ //' -e 's/ $//'
+}
+for name in xscreensaver xsecurelock mate swayidle xss-lock; do
+  grep -qxF "<!-- recipe: $name -->" "$root/README.md" || fail "the README gives no recipe named $name"
+done
+recipes=$(awk '/^<!-- recipe: .* -->$/ { want = 1; next }
+  want && /^```/ { if (inside) inside = want = 0; else inside = 1; next }
+  inside' "$root/README.md" | even_out | grep -v '^$')
+page_lines=$(even_out <<<"$page")
+description=$(dpkg-deb -f "$deb" Description | even_out)
+while IFS= read -r line; do
+  grep -qxF -- "$line" <<<"$page_lines" || fail "the manual page lacks the README's line: $line"
+  grep -qxF -- "$line" <<<"$description" || fail "the package's description lacks the README's line: $line"
+done <<<"$recipes"
+echo "recipes: $(wc -l <<<"$recipes") lines, the same in the README, the manual page and the description"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "not root: the package is not installed on this machine"
