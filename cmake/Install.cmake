@@ -60,10 +60,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumiko")
 set(CPACK_PACKAGE_CONTACT "Lumiko <lumiko@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OpenGL screen saver: a lit, textured cube that spins")
-# The long description, how each desktop starts the saver among it (lines under 80 characters,
-# as Debian wants them; a line starting with a blank is shown as it is).
-file(READ ${PROJECT_SOURCE_DIR}/packaging/debian/description lumiko_description)
-string(STRIP "${lumiko_description}" CPACK_PACKAGE_DESCRIPTION)
+# The long description, how each desktop starts the saver among it: CPack puts a blank before
+# each line and " ." for an empty one; a line that starts with blanks is shown as it is. Its lines
+# stay under 80 characters, as Debian wants them.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/debian/description CPACK_PACKAGE_DESCRIPTION)
+set(CPACK_VERBATIM_VARIABLES ON)  # written into CPack's configuration as they are (quotes, backslashes)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Stripped as Debian strips (packaging/debian/strip.cmake), not by CPack's plain strip.
 set(CPACK_STRIP_FILES OFF)
