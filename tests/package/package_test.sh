@@ -107,7 +107,8 @@ done
 recipes=$(awk '/^<!-- recipe: .* -->$/ { want = 1; next }
   want && /^```/ { if (inside) inside = want = 0; else inside = 1; next }
   inside' "$root/README.md" | even_out | grep -v '^$')
-page_lines=$(even_out <<<"$page")
+packaged_page=$(MANWIDTH=200 man -l "$work/unpacked/usr/share/man/man6/lumiko.6.gz" 2>/dev/null | col -b)
+page_lines=$(even_out <<<"$packaged_page")
 description=$(dpkg-deb -f "$deb" Description | even_out)
 while IFS= read -r line; do
   grep -qxF -- "$line" <<<"$page_lines" || fail "the manual page lacks the README's line: $line"
