@@ -2,13 +2,14 @@
 // desktop runs it: its own session bus and settings (dconf, in a home of the test's own), Lumiko
 // chosen with the README's lines, two monitors of different sizes that GTK sees (Xvnc's RandR
 // outputs: MATE makes one window per GTK monitor and runs one program in each). The package test
-// installs the package and runs this; without the package it is skipped.
+// installs the package and runs this (LUMIKO_PACKAGE_INSTALLED=1); without the package it is skipped.
 #include <gtest/gtest.h>
 // after gtest: Xlib's macros (None, Bool) would break its templates
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -48,17 +49,19 @@ public:
         const std::string runtime = home_ / "runtime";
         mkdir(runtime.c_str(), 0700);
         const std::string address = "unix:path=" + (home_ / "bus");
-        bus_ = std::make_unique<testsupport::Process>(
-            std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address});
-        if (!WaitUntil([&] { return std::filesystem::exists(home_ / "bus") || bus_->Ended(); }, 30s) || bus_->Ended())
-            return (problem = "no session bus: " + bus_->Stderr(), false);
         // No accessibility bus: it would outlive the session.
         environment_ = {"HOME=" + home_.path(), "XDG_RUNTIME_DIR=" + runtime, "DISPLAY=" + display,
                         "DBUS_SESSION_BUS_ADDRESS=" + address, "PATH=/usr/local/bin:/usr/bin:/bin", "NO_AT_BRIDGE=1",
                         "LANG=C.UTF-8"};
+        // The bus starts dconf's service, which keeps the settings under its HOME: the session's.
+        bus_ = std::make_unique<testsupport::Process>(
+            std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address},
+            environment_);
+        if (!WaitUntil([&] { return std::filesystem::exists(home_ / "bus") || bus_->Ended(); }, 30s) || bus_->Ended())
+            return (problem = "no session bus: " + bus_->Stderr(), false);
         return true;
     }
-    // Runs `command` with the shell in the session; its exit status (-1 when it hung).
+    // Runs `command` with the shell (the programs it names found through PATH) in the session; its exit status (-1 when it hung).
     int Run(const std::string& command) {
         testsupport::Process shell({"/bin/sh", "-c", command}, environment_);
         return shell.WaitFor(60000) ? shell.exitStatus : -1;
@@ -72,7 +75,11 @@ private:
 };
 
 TEST(MateScreensaver, ShowsOneCubeOnEachMonitorAndEndsEveryLumikoOnDeactivation) {
-    if (access(kEntry, R_OK) != 0) GTEST_SKIP() << kEntry << " is not installed: the package test installs it and runs this";
+    // The package test says it installed the package: then a missing entry is a fault.
+    const char* installed = std::getenv("LUMIKO_PACKAGE_INSTALLED");
+    if (access(kEntry, R_OK) != 0 && !(installed && *installed))
+        GTEST_SKIP() << kEntry << " is not installed: the package test installs it and runs this";
+    ASSERT_EQ(access(kEntry, R_OK), 0) << kEntry << " is not installed";
     ASSERT_EQ(access("/usr/bin/mate-screensaver", X_OK), 0) << "mate-screensaver is not installed (scripts/setup.sh)";
     const std::string recipe = testsupport::ReadmeRecipe("mate");
     ASSERT_FALSE(recipe.empty()) << "the README gives no recipe for MATE";
@@ -90,8 +97,10 @@ TEST(MateScreensaver, ShowsOneCubeOnEachMonitorAndEndsEveryLumikoOnDeactivation)
     ASSERT_EQ(session.Run(recipe), 0) << recipe;
     // The test deactivates it from outside: no lock, which would ask for a password first.
     ASSERT_EQ(session.Run("gsettings set org.mate.screensaver lock-enabled false"), 0);
+    ASSERT_EQ(session.Run("test \"$(gsettings get org.mate.screensaver themes)\" = \"['screensavers-lumiko']\""), 0)
+        << "the settings did not keep the theme";
 
-    testsupport::Process daemon({"mate-screensaver", "--no-daemon"}, session.Environment());
+    testsupport::Process daemon({"/usr/bin/mate-screensaver", "--no-daemon"}, session.Environment());
     ASSERT_TRUE(WaitUntil([&] { return daemon.Ended() || session.Run("mate-screensaver-command --query") == 0; }, 60s))
         << "mate-screensaver did not come up";
     ASSERT_TRUE(daemon.Running()) << daemon.Stderr();

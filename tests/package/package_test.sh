@@ -138,7 +138,7 @@ status=0
 # XScreenSaver finds `lumiko` by name where it looks, and shows it; MATE's screen saver runs the
 # package's entry on each of two monitors.
 LUMIKO_XSCREENSAVER_PROGRAM=lumiko "$e2e" --gtest_filter='XScreenSaver.*' || fail "XScreenSaver with the installed lumiko"
-"$e2e" --gtest_filter='MateScreensaver.*' || fail "MATE's screen saver with the installed entry"
+LUMIKO_PACKAGE_INSTALLED=1 "$e2e" --gtest_filter='MateScreensaver.*' || fail "MATE's screen saver with the installed entry"
 
 apt-get remove -y -qq -o DPkg::Lock::Timeout=600 lumiko >/dev/null || fail "apt-get remove failed"
 installed_here=false
