@@ -151,4 +151,4 @@ while IFS= read -r path; do
       [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is left after apt remove" ;;
   esac
 done <<<"$files"
-echo "installed, run by XScreenSaver, removed"
+echo "installed, run by XScreenSaver and by MATE's screen saver, removed"
