@@ -7,7 +7,7 @@
 # the install rules give the same tree under any prefix.
 # As root the package is then installed on this machine with apt, XScreenSaver runs the installed
 # `lumiko -root` by name (the end-to-end test XScreenSaver.*), MATE's screen saver runs its entry
-# (MateScreensaver.*), and apt removes it, leaving nothing.
+# and xsecurelock the link (InstalledSavers_test.cpp), and apt removes it, leaving nothing.
 # Without root that part is skipped (status 77).
 #   package_test.sh BUILD_DIR E2E_TEST_PROGRAM
 set -euo pipefail
@@ -136,9 +136,10 @@ status=0
 [ $status -eq 1 ] || fail "the installed lumiko -window-id 0 ended with $status"
 
 # XScreenSaver finds `lumiko` by name where it looks, and shows it; MATE's screen saver runs the
-# package's entry on each of two monitors.
+# package's entry, and xsecurelock the link, on each of two monitors, as the README says.
 LUMIKO_XSCREENSAVER_PROGRAM=lumiko "$e2e" --gtest_filter='XScreenSaver.*' || fail "XScreenSaver with the installed lumiko"
-LUMIKO_PACKAGE_INSTALLED=1 "$e2e" --gtest_filter='MateScreensaver.*' || fail "MATE's screen saver with the installed entry"
+LUMIKO_PACKAGE_INSTALLED=1 "$e2e" --gtest_filter='MateScreensaver.*:XsecurelockSaver.*' ||
+  fail "MATE's screen saver or xsecurelock with the installed package"
 
 apt-get remove -y -qq -o DPkg::Lock::Timeout=600 lumiko >/dev/null || fail "apt-get remove failed"
 installed_here=false
@@ -151,4 +152,4 @@ while IFS= read -r path; do
       [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path is left after apt remove" ;;
   esac
 done <<<"$files"
-echo "installed, run by XScreenSaver and by MATE's screen saver, removed"
+echo "installed, run by XScreenSaver, MATE's screen saver and xsecurelock, removed"
