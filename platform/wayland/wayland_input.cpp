@@ -59,17 +59,6 @@ struct Input::State {
     Point lastPoint{};
     unsigned buttons = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON held
     int discrete = 0;      // wheel notches told ahead of the axis event
-    // The wheel's turn waiting in the deferred calls, while no other message was sent after it:
-    // more of the wheel joins it (its sum in one message, as X11's backend merges queued notches),
-    // so a flood of axis events costs one frame, not one per notch.
-    struct PendingWheel {
-        InputTarget* target = nullptr;  // nullptr: none waiting
-        int delta = 0;
-        posix::Held held;  // at its latest axis event
-        Point point{};
-        unsigned sent = 0;  // `sent` when it was deferred
-    } wheel;
-    unsigned sent = 0;  // messages deferred so far
     int cursorCount = 0;
     wl_cursor_theme* theme = nullptr;
     wl_surface* cursorSurface = nullptr;
@@ -103,22 +92,8 @@ struct Input::State {
     // at all once the window is gone.
     void Send(InputTarget* target, const posix::WindowMessage& m) {
         if (!target || !target->InputAllowed() || !m.msg) return;
-        ++sent;
-        connection.Defer([this, target, m] { Deliver(target, m); });
-    }
-    void Deliver(InputTarget* target, const posix::WindowMessage& m) {
-        if (target && m.msg && (target == keyboardFocus || target == pointerFocus))
-            target->Input(m.msg, m.wParam, m.lParam);
-    }
-    void SendWheel(InputTarget* target, int delta) {
-        if (!target || !target->InputAllowed() || delta == 0) return;
-        const bool joins = wheel.target == target && wheel.sent == sent;
-        wheel = PendingWheel{target, joins ? wheel.delta + delta : delta, Held(), lastPoint, joins ? sent : ++sent};
-        if (joins) return;
-        connection.Defer([this] {
-            const PendingWheel turn = wheel;
-            wheel = PendingWheel{};
-            Deliver(turn.target, posix::WheelMessage(turn.delta, turn.held, turn.point.x, turn.point.y));
+        connection.Defer([this, target, m] {
+            if (target == keyboardFocus || target == pointerFocus) target->Input(m.msg, m.wParam, m.lParam);
         });
     }
 };
@@ -240,7 +215,9 @@ void OnButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::u
     s.buttons = held.buttons;
     s.Send(s.pointerFocus, m);
 }
-void Wheel(S& s, int delta) { s.SendWheel(s.pointerFocus, delta); }
+void Wheel(S& s, int delta) {
+    if (s.pointerFocus) s.Send(s.pointerFocus, posix::WheelMessage(delta, s.Held(), s.lastPoint.x, s.lastPoint.y));
+}
 void OnAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
     S& s = *static_cast<S*>(data);
     if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
@@ -319,7 +296,6 @@ void Input::Forget(InputTarget* target) {
     if (state_->keyboardFocus == target) state_->keyboardFocus = nullptr;
     if (state_->keyboardLeft == target) state_->keyboardLeft = nullptr;
     if (state_->pointerLeft == target) state_->pointerLeft = nullptr;
-    if (state_->wheel.target == target) state_->wheel.target = nullptr;
     if (state_->pointerFocus == target) {
         state_->pointerFocus = nullptr;
         state_->pointerOutput = nullptr;

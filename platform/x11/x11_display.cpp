@@ -163,16 +163,24 @@ void HandleXEvents() {
         if (event.type == MotionNotify)
             while (NextIs([&](const XEvent& e) { return e.type == MotionNotify && e.xany.window == window; }))
                 XNextEvent(display, &event);
-        // Wheel notches as their sum, likewise: a flood of them draws one frame, not one per
-        // notch, and what comes after it is handled at once.
+        // Wheel notches queued together: each is a message of its own, as on Windows, up to as
+        // many as a hand turns the wheel between two frames; the rest of a flood is dropped, so
+        // that what comes after it is handled at once.
         TForm* wheelForm = IsWheel(event) ? FormFor(window) : nullptr;
         if (wheelForm) {
-            int notches = WheelNotches(event.xbutton);
+            constexpr int kNotchesATurn = 10;
+            int notches[kNotchesATurn];
+            int count = 0;
+            const auto take = [&] {
+                const int notch = WheelNotches(event.xbutton);
+                if (notch && count < kNotchesATurn) notches[count++] = notch;
+            };
+            take();
             while (NextIs([&](const XEvent& e) { return IsWheel(e) && e.xany.window == window; })) {
                 XNextEvent(display, &event);
-                notches += WheelNotches(event.xbutton);
+                take();
             }
-            DispatchFormWheel(wheelForm, event.xbutton, notches);
+            for (int i = 0; i < count && !posix::QuitPosted(); ++i) DispatchFormWheel(wheelForm, event.xbutton, notches[i]);
         } else {
             DispatchEvent(event);
         }

@@ -248,12 +248,8 @@ TEST_F(X11Mouse, DoubleClickNeedsTheSameButtonNearbyAndSoon) {
 }
 
 TEST_F(X11Mouse, WheelNotchChangesTheDistanceByATenth) {
-    // Each notch handled before the next comes (notches queued together are one turn, below).
-    Run("mousemove 640 360 click 4");
-    ASSERT_TRUE(WaitForButtons(1));
-    Run("click 4");
-    ASSERT_TRUE(WaitForButtons(2));
-    Run("click 5");
+    // Queued together, as a quick turn of the hand: each notch still counts.
+    Run("mousemove 640 360 click 4 click 4 click 5");
     Fence(600, 300);
     auto b = form_->Buttons();
     ASSERT_EQ(Kinds(b), (std::vector<UINT>{WM_MOUSEWHEEL, WM_MOUSEWHEEL, WM_MOUSEWHEEL}))
@@ -330,11 +326,11 @@ TEST_F(X11Mouse, DragBeyondTheWindowsTopLeftTurnsBackwards) {
     EXPECT_EQ(form_->Buttons()[4].y, g.y + 20);
 }
 
-// A flood of wheel notches queued while the window is busy is taken as one turn, their sum, as
-// motion is: a few messages and frames instead of one each per notch, so what comes after the
-// flood is handled at once (unmerged, 2000 notches on Xvfb, which draws every frame at once,
-// held back a key behind them for seconds).
-TEST_F(X11Mouse, AQueuedWheelFloodIsTakenAsOneTurn) {
+// A flood of wheel notches queued while the window is busy is cut to what a hand turns between two
+// frames: a few messages and frames instead of one each per notch, so what comes after the flood
+// is handled at once (uncut, 2000 notches on Xvfb, which draws every frame at once, held back a
+// key behind them for seconds).
+TEST_F(X11Mouse, AQueuedWheelFloodIsCutToATurnOfTheHand) {
     Fence(640, 360);
     form_->seen.clear();
     form_->frames = 0;
