@@ -193,8 +193,20 @@ TEST(XScreenSaver, ShowsLumikoInItsWindowAndEndsItOnDeactivation) {
     ASSERT_EQ(account.Run({"xscreensaver-command", "-activate"}), 0);
     pid_t lumiko = 0;
     Window ours = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (lumiko = FindLumiko(account.Uid())) && (ours = LumikoWindow()); }, 30s))
-        << "no lumiko window appeared; the daemon said: " << daemon.Stderr();
+    // The daemon may replace its window while it activates (a lumiko in the first one then ends
+    // with it): the one that counts is the window the running lumiko was given.
+    const auto namedWindow = [](pid_t pid) {
+        for (const std::string& v : ProcList(pid, "environ"))
+            if (v.rfind("XSCREENSAVER_WINDOW=", 0) == 0) return v.substr(20);
+        return std::string();
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return (lumiko = FindLumiko(account.Uid())) && (ours = LumikoWindow()) &&
+                   namedWindow(lumiko) == hostsupport::HexId(testsupport::ParentOf(ours));
+        },
+        30s))
+        << "no lumiko window inside the window it was given appeared; the daemon said: " << daemon.Stderr();
 
     // Inside the daemon's window, which fills the screen, and no top-level window of its own.
     Display* d = TestDisplay();
@@ -206,10 +218,6 @@ TEST(XScreenSaver, ShowsLumikoInItsWindowAndEndsItOnDeactivation) {
     EXPECT_EQ(testsupport::RootGeometry(ours).width, screen.width);
     EXPECT_EQ(testsupport::RootGeometry(ours).height, screen.height);
     EXPECT_TRUE(TopLevelOfClass("lumiko").empty());
-    std::string named;
-    for (const std::string& v : ProcList(lumiko, "environ"))
-        if (v.rfind("XSCREENSAVER_WINDOW=", 0) == 0) named = v.substr(20);
-    EXPECT_EQ(named, hostsupport::HexId(host));
     const std::vector<std::string> argv = ProcList(lumiko, "cmdline");
     std::cout << "[ xscreensaver ] started as:";
     for (const std::string& a : argv) std::cout << " " << a;
