@@ -22,7 +22,7 @@ packages=(
   xscreensaver dpkg-dev zip lintian man-db
   nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
-  xsecurelock i3lock swaylock
+  xsecurelock i3lock swaylock swayidle
   nlohmann-json3-dev
   locales
   # 32-bit Windows programs (the x86 module, the installer) run under Debian's 32-bit Wine, beside

@@ -52,6 +52,7 @@ struct Input::State {
     InputTarget* keyboardLeft = nullptr;
     InputTarget* pointerLeft = nullptr;
     wl_callback* leaveCheck = nullptr;
+    wl_callback* keyboardCheck = nullptr;  // ExpectKeyboard's round trip
     bool pointerAway = false;  // left a surface of ours for none of ours, and not back yet
     InputTarget* pointerFocus = nullptr;
     Output* pointerOutput = nullptr;
@@ -136,6 +137,17 @@ void CheckLeave(S& s, wl_surface* surface, InputTarget*& left) {
         wl_callback_add_listener(s.leaveCheck, &kLeaveCheckListener, &s);
     }
 }
+
+// A lock already up when the saver's surfaces came holds the keyboard: the compositor gave it to
+// none of ours (sway 1.7 keeps it on the older overlay surface, the lock's, and draws that one
+// above ours). Asked once the compositor has handled the surfaces' first buffers.
+void OnKeyboardChecked(void* data, wl_callback* callback, std::uint32_t) {
+    S& s = *static_cast<S*>(data);
+    wl_callback_destroy(callback);
+    s.keyboardCheck = nullptr;
+    if (s.keyboard && !s.keyboardFocus) s.connection.Defer([] { EndProgram(TEndCause::InputTaken); });
+}
+const wl_callback_listener kKeyboardCheckListener = {OnKeyboardChecked};
 
 // --- keyboard
 void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
@@ -275,6 +287,7 @@ Input::~Input() {
     State& s = *state_;
     s.connection.onSeatCapabilities = nullptr;
     if (s.leaveCheck) wl_callback_destroy(s.leaveCheck);
+    if (s.keyboardCheck) wl_callback_destroy(s.keyboardCheck);
     if (s.keyboard) wl_keyboard_destroy(s.keyboard);
     if (s.pointer) wl_pointer_destroy(s.pointer);
     if (s.cursorSurface) wl_surface_destroy(s.cursorSurface);
@@ -288,6 +301,13 @@ int Input::ShowCursor(bool show) {
     state_->cursorCount += show ? 1 : -1;
     state_->ApplyCursor();
     return state_->cursorCount;
+}
+
+void Input::ExpectKeyboard() {
+    State& s = *state_;
+    if (!s.keyboard || s.keyboardCheck) return;
+    s.keyboardCheck = wl_display_sync(s.connection.Display());
+    wl_callback_add_listener(s.keyboardCheck, &kKeyboardCheckListener, &s);
 }
 
 Output* Input::PointerOutput() const { return state_->pointerOutput; }

@@ -19,6 +19,8 @@
 #include "platform/wayland/wayland_gl.h"
 #include "platform/wayland/wayland_input.h"
 
+struct wl_callback;
+
 namespace plat::wayland {
 
 class Connection;
@@ -95,6 +97,8 @@ private:
     // The buffer for the surface's logical size on its output as the output is now: its pixels.
     void FitBuffer(Surface& surface);
     void FrameDone(Surface& surface);
+    // The compositor laid out the layer surfaces anew: ours step down and back up (see the body).
+    void Restack();
     // The slot a callback would have opened, when no surface still holds one.
     void ReleaseStrandedSlot();
     void OpenSlotLater();
@@ -116,6 +120,9 @@ private:
     bool awaitingSlot_ = false;
     bool paintPending_ = false;
     bool inputAllowed_ = true;
+    bool belowBoxes_ = false;
+    bool keyboardAsked_ = false;    // the first frame went out, and Input was told
+    wl_callback* restacked_ = nullptr;  // the round trip after a restack, until it is done
     int normalWidth_ = 320, normalHeight_ = 240;
     RECT lastClient_{};
     posix::DoubleClick doubleClick_;
