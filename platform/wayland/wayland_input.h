@@ -5,11 +5,11 @@
 // while ShowCursor's count is not negative (the saver shows it while a button is held).
 //
 // The saver is not a lock screen and yields to one: when the keyboard leaves a surface of ours above
-// the windows for another client's (a locker's surface), or, once an input inhibitor has taken the
-// pointer away, the keyboard leaves too (a locker's new surface), or the keyboard never comes to
-// the saver's surfaces once they are on screen (a lock already up holds it), the program ends, so
-// the lock shows on every output. Focus passing between our own surfaces, and a surface the
-// compositor takes away with its output, do not count.
+// the windows for another client's (a locker's surface), or never comes to the saver's surfaces
+// once they are on screen (a lock already up holds it), the program ends, so the lock shows on
+// every output. Focus passing between our own surfaces, and a surface the compositor takes away
+// with its output, do not count. (On sway 1.7 a lock's newer surface gets the keyboard only once
+// the saver's have stepped below it: wayland_window.h.)
 #pragma once
 
 #include <cstdint>
