@@ -319,7 +319,9 @@ void Window::DestroySurface(Surface& s) {
 }
 
 void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
-    if (s.layer && s.configured) Restack();
+    // The same size again: the compositor laid out the layer surfaces anew (a new size is answered
+    // by the next buffer, not committed over the old one).
+    if (s.layer && s.configured && width == s.logicalWidth && height == s.logicalHeight) Restack();
     // A callback asked for before this configure may wait for a buffer that fits it (or for a
     // surface the compositor no longer shows): it is not waited for.
     if (s.frame) {
@@ -352,8 +354,8 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
 }
 
 void Window::Restack() {
-    // A configure that was not asked for: the compositor laid out the output's layer surfaces
-    // anew, because one came, went or changed. sway 1.7 gives the keyboard to the oldest
+    // The compositor laid out the output's layer surfaces anew, because one came, went or
+    // changed. sway 1.7 gives the keyboard to the oldest
     // overlay surface that wants it and draws it above the newer ones, so a lock screen's
     // surfaces, newer than the saver's, would stay under them without the keyboard. Stepping
     // down to the top layer and back up makes ours the newest: the lock, if one came, is drawn
