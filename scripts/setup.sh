@@ -36,15 +36,11 @@ test_packages=(
   xscreensaver dpkg-dev zip lintian man-db
   nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
-<<<<<<< HEAD
   xsecurelock i3lock swaylock swayidle
-=======
-  xsecurelock i3lock swaylock
   # MATE's screen saver runs the installed package; it reads its settings through dconf.
   mate-screensaver dconf-gsettings-backend
   # GTK, and so MATE, sees several monitors only as RandR outputs: Xvnc makes one per screen.
   tigervnc-standalone-server
->>>>>>> main
   nlohmann-json3-dev
   locales
   # 32-bit Windows programs (the x86 module, the installer) run under Debian's 32-bit Wine, beside

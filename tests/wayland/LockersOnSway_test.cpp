@@ -2,8 +2,8 @@
 // background magenta): swaylock started while `lumiko /s` runs, or before it, on a seat with a
 // keyboard and a pointer (moved over the saver or never moved) and on one with a keyboard alone.
 // The lock is what both outputs show, a key typed then is the lock's (it draws its indicator), and
-// the saver ends with status 0, never seen over the lock. And swayidle runs the README's own lines
-// (its timeouts shortened, the seat left idle): the saver comes, then the lock over it.
+// the saver ends with status 0, never seen over the lock. And swayidle runs the README's own recipes
+// (their timeouts shortened, the seat left idle): the saver comes, then the lock over it.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/Commands.h"
+#include "support/ReadmeRecipes.h"
 #include "support/SaverOnDesktop.h"
 #include "support/ScreenPictures.h"
 #include "support/Sway.h"
@@ -162,21 +163,6 @@ INSTANTIATE_TEST_SUITE_P(LockersOnSway, LockScreen, ::testing::ValuesIn(AllCases
 
 // --- swayidle, as the README's Locking section writes it
 
-// The README's swayidle lines (in its Locking section's sh blocks), each as written.
-std::vector<std::string> ReadmeSwayidleLines() {
-    std::ifstream readme(std::string(LUMIKO_SOURCE_DIR) + "/README.md");
-    std::vector<std::string> lines;
-    std::string line;
-    bool inLocking = false, inBlock = false;
-    while (std::getline(readme, line)) {
-        if (line.rfind("## ", 0) == 0) inLocking = line == "## Locking";
-        if (!inLocking) continue;
-        if (line.rfind("```", 0) == 0) inBlock = !inBlock;
-        else if (inBlock && line.rfind("swayidle ", 0) == 0) lines.push_back(line);
-    }
-    return lines;
-}
-
 // The line with its timeouts shortened: the first to 2 seconds, each later one 4 seconds after.
 std::string Shortened(const std::string& line) {
     static const std::regex timeout("timeout [0-9]+");
@@ -227,11 +213,11 @@ class IdleRecipe : public ::testing::TestWithParam<bool> {};
 TEST_P(IdleRecipe, TheSaverComesThenTheLockOverIt) {
     const bool waits = GetParam();
     if (testsupport::Which("swayidle").empty()) GTEST_SKIP() << "swayidle is not installed";
-    std::string recipe;
-    for (const std::string& line : ReadmeSwayidleLines())
-        if ((line.find(" -w ") != std::string::npos) == waits) recipe = line;
-    ASSERT_FALSE(recipe.empty()) << "the README's Locking section has no swayidle line " << (waits ? "with" : "without")
-                                 << " -w";
+    std::string recipe = testsupport::ReadmeRecipe(waits ? "swayidle" : "swayidle-without-w");
+    if (!recipe.empty() && recipe.back() == '\n') recipe.pop_back();
+    ASSERT_FALSE(recipe.empty() || recipe.find('\n') != std::string::npos)
+        << "the README's swayidle recipe " << (waits ? "with" : "without") << " -w is not one line: " << recipe;
+    ASSERT_EQ(recipe.find(" -w ") != std::string::npos, waits) << recipe;
     START_SWAY(sway, SwaySession::Options());
     const std::string line = Shortened(recipe);
     std::cout << "[ running  ] " << line << "\n";
