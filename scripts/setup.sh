@@ -36,7 +36,7 @@ test_packages=(
   xscreensaver dpkg-dev zip lintian man-db
   nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
-  xsecurelock i3lock swaylock
+  xsecurelock i3lock swaylock swayidle
   # MATE's screen saver runs the installed package; it reads its settings through dconf.
   mate-screensaver dconf-gsettings-backend
   # GTK, and so MATE, sees several monitors only as RandR outputs: Xvnc makes one per screen.

@@ -1,6 +1,6 @@
 # The Wayland backend's build settings (wl_display, layer-shell and xdg-shell surfaces, EGL,
-# xkbcommon input), included by platform/CMakeLists.txt when LUMIKO_BACKENDS lists wayland, after
-# this folder's sources went into lumiko_platform. The client code of the protocols it speaks is
+# xkbcommon input, the compositor's key bindings held off), included by platform/CMakeLists.txt
+# when LUMIKO_BACKENDS lists wayland, after this folder's sources went into lumiko_platform. The client code of the protocols it speaks is
 # generated here with wayland-scanner. The message box's picture is shared (posix/boxpicture/).
 find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
@@ -15,7 +15,8 @@ set(wayland_protocol_files
   ${CMAKE_CURRENT_LIST_DIR}/protocols/wlr-layer-shell-unstable-v1.xml
   ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
   ${WAYLAND_PROTOCOLS_DIR}/stable/viewporter/viewporter.xml
-  ${WAYLAND_PROTOCOLS_DIR}/staging/fractional-scale/fractional-scale-v1.xml)
+  ${WAYLAND_PROTOCOLS_DIR}/staging/fractional-scale/fractional-scale-v1.xml
+  ${WAYLAND_PROTOCOLS_DIR}/unstable/keyboard-shortcuts-inhibit/keyboard-shortcuts-inhibit-unstable-v1.xml)
 set(wayland_generated_dir ${CMAKE_CURRENT_BINARY_DIR}/wayland-protocols)
 set(wayland_generated "")
 foreach(xml ${wayland_protocol_files})

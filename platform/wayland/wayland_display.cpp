@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "platform/system/ProgramName.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -132,6 +133,7 @@ Connection::~Connection() {
         wl_output_destroy(output->output);
     }
     if (fractionalScale_) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
+    if (shortcutsInhibit_) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit_);
     if (viewporter_) wp_viewporter_destroy(viewporter_);
     if (seat_) wl_seat_destroy(seat_);
     if (shm_) wl_shm_destroy(shm_);
@@ -172,6 +174,11 @@ void Connection::OnGlobal(void* data, wl_registry* registry, std::uint32_t name,
     else if (!std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) && !c->fractionalScale_)
         c->fractionalScale_ = Bind<wp_fractional_scale_manager_v1>(
             registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    else if (!std::strcmp(interface, zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name) && !c->shortcutsInhibit_)
+        c->shortcutsInhibit_ = Bind<zwp_keyboard_shortcuts_inhibit_manager_v1>(
+            registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version, 1);
+    else if (!std::strcmp(interface, "zwlr_input_inhibit_manager_v1"))
+        c->offersInputInhibitor_ = true;
     else if (!std::strcmp(interface, wl_output_interface.name))
         c->AddOutput(name, version);
 }

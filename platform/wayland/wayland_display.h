@@ -22,6 +22,7 @@ struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
+struct zwp_keyboard_shortcuts_inhibit_manager_v1;
 
 namespace plat::wayland {
 
@@ -49,6 +50,12 @@ public:
     std::function<void(std::uint32_t)> onSeatCapabilities;
     wp_viewporter* Viewporter() const { return viewporter_; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return fractionalScale_; }
+    // Keeps the compositor's key bindings from acting while a surface of ours has the keyboard.
+    zwp_keyboard_shortcuts_inhibit_manager_v1* ShortcutsInhibit() const { return shortcutsInhibit_; }
+    // The compositor offers the input inhibitor (zwlr_input_inhibit_manager_v1): lock screens
+    // there (swaylock on sway 1.7) lock with it and an overlay layer surface of their own. Only
+    // noted, never bound: the saver itself inhibits nothing.
+    bool OffersInputInhibitor() const { return offersInputInhibitor_; }
 
     // The ready outputs, laid out as the desktop (wayland_monitors.h), left to right.
     std::vector<Output*> Outputs() const;
@@ -98,6 +105,8 @@ private:
     std::uint32_t seatCapabilities_ = 0;
     wp_viewporter* viewporter_ = nullptr;
     wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
+    zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit_ = nullptr;
+    bool offersInputInhibitor_ = false;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::deque<std::function<void()>> deferred_;
     bool outputsChanged_ = false;

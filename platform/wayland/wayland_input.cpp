@@ -47,12 +47,11 @@ struct Input::State {
     xkb_keymap* keymap = nullptr;
     xkb_state* xkbState = nullptr;
     InputTarget* keyboardFocus = nullptr;
-    // The surfaces above the windows the keyboard and the pointer last left, until a round trip
-    // tells whether they went to another surface of ours (YieldCheck below).
+    // The surface above the windows the keyboard last left, until a round trip tells whether it
+    // went to another surface of ours (OnLeaveChecked below).
     InputTarget* keyboardLeft = nullptr;
-    InputTarget* pointerLeft = nullptr;
     wl_callback* leaveCheck = nullptr;
-    bool pointerAway = false;  // left a surface of ours for none of ours, and not back yet
+    wl_callback* keyboardCheck = nullptr;  // ExpectKeyboard's round trip
     InputTarget* pointerFocus = nullptr;
     Output* pointerOutput = nullptr;
     std::uint32_t enterSerial = 0;
@@ -103,39 +102,41 @@ namespace {
 using S = Input::State;
 
 // --- yielding to a lock screen
-// Once the compositor has answered everything it sent with a leave from a surface of ours above
-// the windows (that surface still there: not one the compositor took away with its output):
-// - the keyboard is on no surface of ours: another client's surface took it (a lock screen stacked
-//   above ours);
-// - the pointer is on no surface of ours, and the keyboard leaves ours while it is away, even if
-//   it comes back: an input inhibitor took the pointer from every other client, and a new surface
-//   of another program's above the windows moved the keyboard (a lock screen on sway 1.7, which
-//   stacks the saver's older overlay surfaces above the lock's and gives them the keyboard again).
-//   The pointer alone going (a compositor hiding an idle cursor, an older overlay surface of
-//   another program under it) is no lock.
-// Either way the program ends, so the lock shows on every output.
+// Once the compositor has answered everything it sent with a keyboard leave from a surface of ours
+// above the windows (that surface still there: not one the compositor took away with its output),
+// the keyboard is on no surface of ours: another client's surface took it (a lock screen; on sway
+// 1.7 once the saver's surfaces have stepped below the lock's, wayland_window.cpp's Restack). The
+// program ends, so the lock shows on every output.
 void OnLeaveChecked(void* data, wl_callback* callback, std::uint32_t) {
     S& s = *static_cast<S*>(data);
     wl_callback_destroy(callback);
     s.leaveCheck = nullptr;
-    if (s.pointerLeft && !s.pointerFocus) s.pointerAway = true;
     const bool keyboardTaken = s.keyboardLeft && !s.keyboardFocus;
-    const bool inhibited = s.keyboardLeft && s.pointerAway;
-    s.keyboardLeft = s.pointerLeft = nullptr;
-    if (!keyboardTaken && !inhibited) return;
-    s.connection.Defer([] { EndProgram(TEndCause::InputTaken); });
+    s.keyboardLeft = nullptr;
+    if (keyboardTaken) s.connection.Defer([] { EndProgram(TEndCause::InputTaken); });
 }
 const wl_callback_listener kLeaveCheckListener = {OnLeaveChecked};
-// Remembers a leave from a surface of ours above the windows and asks for the round trip.
-void CheckLeave(S& s, wl_surface* surface, InputTarget*& left) {
+// Remembers a keyboard leave from a surface of ours above the windows and asks for the round trip.
+void CheckLeave(S& s, wl_surface* surface) {
     InputTarget* target = TargetOf(surface);
     if (!target || !target->AboveWindows()) return;
-    left = target;
+    s.keyboardLeft = target;
     if (!s.leaveCheck) {
         s.leaveCheck = wl_display_sync(s.connection.Display());
         wl_callback_add_listener(s.leaveCheck, &kLeaveCheckListener, &s);
     }
 }
+
+// A lock already up when the saver's surfaces came holds the keyboard: the compositor gave it to
+// none of ours (sway 1.7 keeps it on the older overlay surface, the lock's, and draws that one
+// above ours). Asked once the compositor has handled the surfaces' first buffers.
+void OnKeyboardChecked(void* data, wl_callback* callback, std::uint32_t) {
+    S& s = *static_cast<S*>(data);
+    wl_callback_destroy(callback);
+    s.keyboardCheck = nullptr;
+    if (s.keyboard && !s.keyboardFocus) s.connection.Defer([] { EndProgram(TEndCause::InputTaken); });
+}
+const wl_callback_listener kKeyboardCheckListener = {OnKeyboardChecked};
 
 // --- keyboard
 void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
@@ -162,7 +163,7 @@ void OnKeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surfac
 void OnKeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
     S& s = *static_cast<S*>(data);
     s.keyboardFocus = nullptr;
-    CheckLeave(s, surface, s.keyboardLeft);
+    CheckLeave(s, surface);
 }
 void OnKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
     S& s = *static_cast<S*>(data);
@@ -187,18 +188,13 @@ const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKey
 void OnPointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     S& s = *static_cast<S*>(data);
     s.pointerFocus = TargetOf(surface);
-    if (s.pointerFocus) s.pointerAway = false;
     s.enterSerial = serial;
     if (!s.pointerFocus) return;
     s.pointerOutput = s.pointerFocus->OnOutput();
     s.lastPoint = s.pointerFocus->ClientPoint(wl_fixed_to_double(x), wl_fixed_to_double(y));
     s.ApplyCursor();
 }
-void OnPointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
-    S& s = *static_cast<S*>(data);
-    s.pointerFocus = nullptr;
-    CheckLeave(s, surface, s.pointerLeft);
-}
+void OnPointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) { static_cast<S*>(data)->pointerFocus = nullptr; }
 void OnMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
     S& s = *static_cast<S*>(data);
     if (!s.pointerFocus) return;
@@ -275,6 +271,7 @@ Input::~Input() {
     State& s = *state_;
     s.connection.onSeatCapabilities = nullptr;
     if (s.leaveCheck) wl_callback_destroy(s.leaveCheck);
+    if (s.keyboardCheck) wl_callback_destroy(s.keyboardCheck);
     if (s.keyboard) wl_keyboard_destroy(s.keyboard);
     if (s.pointer) wl_pointer_destroy(s.pointer);
     if (s.cursorSurface) wl_surface_destroy(s.cursorSurface);
@@ -290,12 +287,18 @@ int Input::ShowCursor(bool show) {
     return state_->cursorCount;
 }
 
+void Input::ExpectKeyboard() {
+    State& s = *state_;
+    if (!s.keyboard || s.keyboardCheck) return;
+    s.keyboardCheck = wl_display_sync(s.connection.Display());
+    wl_callback_add_listener(s.keyboardCheck, &kKeyboardCheckListener, &s);
+}
+
 Output* Input::PointerOutput() const { return state_->pointerOutput; }
 
 void Input::Forget(InputTarget* target) {
     if (state_->keyboardFocus == target) state_->keyboardFocus = nullptr;
     if (state_->keyboardLeft == target) state_->keyboardLeft = nullptr;
-    if (state_->pointerLeft == target) state_->pointerLeft = nullptr;
     if (state_->pointerFocus == target) {
         state_->pointerFocus = nullptr;
         state_->pointerOutput = nullptr;

@@ -5,10 +5,11 @@
 // while ShowCursor's count is not negative (the saver shows it while a button is held).
 //
 // The saver is not a lock screen and yields to one: when the keyboard leaves a surface of ours above
-// the windows for another client's (a locker's surface), or, once an input inhibitor has taken the
-// pointer away, the keyboard leaves too (a locker's new surface), the program ends, so the lock
-// shows on every output. Focus passing between our own surfaces, and a surface the compositor takes
-// away with its output, do not count.
+// the windows for another client's (a locker's surface), or never comes to the saver's surfaces
+// once they are on screen (a lock already up holds it), the program ends, so the lock shows on
+// every output. Focus passing between our own surfaces, and a surface the compositor takes away
+// with its output, do not count. (On sway 1.7 a lock's newer surface gets the keyboard only once
+// the saver's have stepped below it: wayland_window.h.)
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,9 @@ public:
     Output* PointerOutput() const;
     // A target is going away: input no longer goes to it.
     void Forget(InputTarget* target);
+    // The saver's surfaces are on screen: once the compositor has answered, the keyboard is on
+    // one of ours, or the program ends (when the seat has a keyboard at all).
+    void ExpectKeyboard();
 
     struct State;
 

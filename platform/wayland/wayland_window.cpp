@@ -6,6 +6,7 @@
 
 #include "platform/system/ProgramName.h"
 #include "platform/wayland/wayland_display.h"
+#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -26,6 +27,7 @@ struct Window::Surface final : InputTarget {
     xdg_surface* xdg = nullptr;
     xdg_toplevel* toplevel = nullptr;
     wp_viewport* viewport = nullptr;
+    zwp_keyboard_shortcuts_inhibitor_v1* shortcutsInhibitor = nullptr;
     wl_callback* frame = nullptr;
     bool configured = false;
     int logicalWidth = 0, logicalHeight = 0;
@@ -70,6 +72,9 @@ const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevel
 void OnFrameDone(void* data, wl_callback* callback, std::uint32_t);
 const wl_callback_listener kFrameListener = {OnFrameDone};
 
+void OnRestacked(void* data, wl_callback* callback, std::uint32_t);
+const wl_callback_listener kRestackedListener = {OnRestacked};
+
 }  // namespace
 
 // Listener bodies need the window's private parts.
@@ -102,6 +107,10 @@ struct WindowListeners {
         s.window->Later([](Window& w) { w.events_.Message(WM_CLOSE, 0, 0); });
     }
     static void FrameDone(Surface& s) { s.window->FrameDone(s); }
+    static void Restacked(Window& w) {
+        wl_callback_destroy(w.restacked_);
+        w.restacked_ = nullptr;
+    }
 };
 
 namespace {
@@ -116,6 +125,7 @@ void OnXdgConfigure(void* data, xdg_surface*, std::uint32_t serial) {
 }
 void OnToplevelClose(void* data, xdg_toplevel*) { WindowListeners::Close(*static_cast<Surface*>(data)); }
 void OnFrameDone(void* data, wl_callback*, std::uint32_t) { WindowListeners::FrameDone(*static_cast<Surface*>(data)); }
+void OnRestacked(void* data, wl_callback*, std::uint32_t) { WindowListeners::Restacked(*static_cast<Window*>(data)); }
 }  // namespace
 
 std::vector<Window*>& Window::All() {
@@ -147,6 +157,7 @@ Window::~Window() {
         currentGl = nullptr;
     }
     for (auto& s : surfaces_) DestroySurface(*s);
+    if (restacked_) wl_callback_destroy(restacked_);
 }
 
 void Window::SetFullScreen(bool fullScreen) {
@@ -162,6 +173,7 @@ void Window::SetTitle(const std::string& title) {
 }
 
 void Window::SetBelowBoxes(bool below) {
+    belowBoxes_ = below;
     for (auto& s : surfaces_) {
         if (!s->layer || zwlr_layer_surface_v1_get_version(s->layer) < ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION)
             continue;
@@ -267,6 +279,11 @@ void Window::CreateLayerSurface(Output* output) {
     zwlr_layer_surface_v1_set_exclusive_zone(s->layer, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(s->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
     zwlr_layer_surface_v1_add_listener(s->layer, &kLayerListener, s.get());
+    // The compositor's key bindings do not act while the saver has the keyboard: their keys are
+    // the saver's, and end it as any key does.
+    if (connection_.ShortcutsInhibit() && connection_.Seat())
+        s->shortcutsInhibitor = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(connection_.ShortcutsInhibit(),
+                                                                                           s->surface, connection_.Seat());
     if (connection_.Viewporter()) s->viewport = wp_viewporter_get_viewport(connection_.Viewporter(), s->surface);
     wl_surface_commit(s->surface);  // no buffer: the compositor answers with the first configure
     surfaces_.push_back(std::move(s));
@@ -292,6 +309,7 @@ void Window::DestroySurface(Surface& s) {
     gl_.DestroyTarget(s.target);
     if (s.frame) wl_callback_destroy(s.frame);
     if (s.viewport) wp_viewport_destroy(s.viewport);
+    if (s.shortcutsInhibitor) zwp_keyboard_shortcuts_inhibitor_v1_destroy(s.shortcutsInhibitor);
     if (s.layer) zwlr_layer_surface_v1_destroy(s.layer);
     if (s.toplevel) xdg_toplevel_destroy(s.toplevel);
     if (s.xdg) xdg_surface_destroy(s.xdg);
@@ -301,6 +319,9 @@ void Window::DestroySurface(Surface& s) {
 }
 
 void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
+    // The same size again: the compositor laid out the layer surfaces anew (a new size is answered
+    // by the next buffer, not committed over the old one).
+    if (s.layer && s.configured && width == s.logicalWidth && height == s.logicalHeight) Restack();
     // A callback asked for before this configure may wait for a buffer that fits it (or for a
     // surface the compositor no longer shows): it is not waited for.
     if (s.frame) {
@@ -330,6 +351,29 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
             w.awaitingSlot_ = false;
         if (!w.awaitingSlot_) w.events_.Message(WM_FRAMESLOT, 1, 0);
     });
+}
+
+void Window::Restack() {
+    // The compositor laid out the output's layer surfaces anew, because one came, went or
+    // changed. sway 1.7 gives the keyboard to the oldest
+    // overlay surface that wants it and draws it above the newer ones, so a lock screen's
+    // surfaces, newer than the saver's, would stay under them without the keyboard. Stepping
+    // down to the top layer and back up makes ours the newest: the lock, if one came, is drawn
+    // above and takes the keyboard, and the saver yields (wayland_input.h). Only where lockers
+    // lock that way (with the input inhibitor), and not while a box of ours is above; the
+    // configures our own steps bring until the round trip are no news.
+    if (belowBoxes_ || restacked_ || !connection_.OffersInputInhibitor()) return;
+    for (auto& s : surfaces_) {
+        if (!s->layer || !s->configured ||
+            zwlr_layer_surface_v1_get_version(s->layer) < ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION)
+            continue;
+        zwlr_layer_surface_v1_set_layer(s->layer, ZWLR_LAYER_SHELL_V1_LAYER_TOP);
+        wl_surface_commit(s->surface);
+        zwlr_layer_surface_v1_set_layer(s->layer, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
+        wl_surface_commit(s->surface);
+    }
+    restacked_ = wl_display_sync(connection_.Display());
+    wl_callback_add_listener(restacked_, &kRestackedListener, this);
 }
 
 void Window::FitBuffer(Surface& s) {
@@ -449,6 +493,12 @@ bool Window::Present() {
         OpenSlotLater();
     } else if (!parts.empty()) {
         awaitingSlot_ = true;
+        // The saver's first frame is out: its surfaces are on screen, and the compositor has
+        // given them the keyboard unless something else holds it (a lock already up).
+        if (fullScreen_ && !keyboardAsked_) {
+            keyboardAsked_ = true;
+            input_.ExpectKeyboard();
+        }
     }
     return ok;
 }

@@ -1,7 +1,9 @@
 // A form's native window on Wayland. Full screen (a top-level form, maximised and borderless) it is
 // one layer surface per output on the overlay layer, anchored to every edge, with exclusive
-// keyboard: the desktop the backend lays out (wayland_monitors.h) is its client area. Otherwise it
-// is one xdg_toplevel. Outputs coming and going add and drop its surfaces and send it
+// keyboard and the compositor's key bindings held off (their keys are the window's): the desktop
+// the backend lays out (wayland_monitors.h) is its client area. When the compositor lays out the
+// layer surfaces anew, they step down and back up so that a lock screen's newer surface is drawn
+// above them and takes the keyboard (Restack). Otherwise it is one xdg_toplevel. Outputs coming and going add and drop its surfaces and send it
 // WM_DISPLAYCHANGE. Each surface asks for a frame callback before its buffer goes out; a callback
 // opens the window's next frame slot (WM_FRAMESLOT). A callback that can no longer come (its
 // surface gone, or configured anew) does not hold the window up: the slot opens then.
@@ -18,6 +20,8 @@
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/wayland/wayland_gl.h"
 #include "platform/wayland/wayland_input.h"
+
+struct wl_callback;
 
 namespace plat::wayland {
 
@@ -95,6 +99,8 @@ private:
     // The buffer for the surface's logical size on its output as the output is now: its pixels.
     void FitBuffer(Surface& surface);
     void FrameDone(Surface& surface);
+    // The compositor laid out the layer surfaces anew: ours step down and back up (see the body).
+    void Restack();
     // The slot a callback would have opened, when no surface still holds one.
     void ReleaseStrandedSlot();
     void OpenSlotLater();
@@ -116,6 +122,9 @@ private:
     bool awaitingSlot_ = false;
     bool paintPending_ = false;
     bool inputAllowed_ = true;
+    bool belowBoxes_ = false;
+    bool keyboardAsked_ = false;    // the first frame went out, and Input was told
+    wl_callback* restacked_ = nullptr;  // the round trip after a restack, until it is done
     int normalWidth_ = 320, normalHeight_ = 240;
     RECT lastClient_{};
     posix::DoubleClick doubleClick_;

@@ -404,6 +404,10 @@ Picture SwaySession::Screenshot(const std::string& output, bool withCursor) cons
 
 bool SwaySession::TypeKey(const std::string& keysym) const { return Run({"wtype", "-k", keysym}, nullptr); }
 
+bool SwaySession::TypeKeyWith(const std::string& modifier, const std::string& keysym) const {
+    return Run({"wtype", "-M", modifier, "-k", keysym, "-m", modifier}, nullptr);
+}
+
 bool SwaySession::Pointer(const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv{kPointerDevice};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -121,6 +121,9 @@ public:
     // A key pressed and released through the virtual-keyboard protocol (wtype -k; an XKB keysym
     // name such as "Escape", "a", "space").
     bool TypeKey(const std::string& keysym) const;
+    // The same with a modifier held (wtype -M; "logo", "ctrl", "alt", "shift"): as a key binding
+    // is pressed.
+    bool TypeKeyWith(const std::string& modifier, const std::string& keysym) const;
     // The seat's pointer to a place in the layout (logical units), moved by some logical units,
     // pressed or released with a button (1 left, 2 middle, 3 right), or the wheel turned `steps`
     // notches (up when negative). The compositor has handled each when the call returns. A button

@@ -1,18 +1,20 @@
 // The program itself on a Wayland desktop (a headless sway of the test's own, its background
 // magenta, and a keyboard and a pointer in its seat): `lumiko /s` covers every output with its own
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
-// key, or a termination signal, ends it with status 0, and so does a lock screen, which then shows
-// everywhere; F1 shows the about box above it; an output added while it runs gets its cube, one
-// unplugged leaves the rest covered, the only one replugged gets it back; outputs of different
-// shapes each get a cube drawn for their own shape; one made smaller than a
-// logical pixel leaves the rest covered; an output at scale 2 or 1.5 is drawn at its full pixels,
-// and at scale 2 the about box too.
+// key, or a termination signal, ends it with status 0, a key binding of sway's included, which then
+// runs nothing (lock screens: LockersOnSway_test.cpp); F1 shows the about box above it; an output
+// added while it runs gets its cube, one unplugged leaves the rest covered, the only one replugged
+// gets it back; outputs of different shapes each get a cube drawn for their own shape; one made
+// smaller than a logical pixel leaves the rest covered; an output at scale 2 or 1.5 is drawn at
+// its full pixels, and at scale 2 the about box too.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "support/SaverOnDesktop.h"
 #include "support/ScreenPictures.h"
 #include "support/Sway.h"
+#include "support/TempDir.h"
 #include "support/TestSupport.h"
 #include "support/WaitUntil.h"
 
@@ -200,34 +203,30 @@ TEST(SaverOnSway, TheCompositorGoneEndsItQuietly) {
     EXPECT_EQ(saver->Stderr(), "lumiko: lost the connection to the Wayland compositor\n");
 }
 
-// A lock screen that comes while the saver runs (swaylock: a layer surface over every output and
-// the input inhibitor) is what every output shows: the saver ends with status 0, and keys typed at
-// the lock are the lock's.
-TEST(SaverOnSway, ALockScreenStartedWhileItRunsShowsOnEveryOutputAndEndsIt) {
-    if (std::system("command -v swaylock >/dev/null") != 0) GTEST_SKIP() << "swaylock is not installed";
-    START_SESSION(sway, {{1024, 768}, {800, 600}}, WithPointer());
-    auto saver = StartSaver(sway, "HEADLESS-1");
-    StopTheSpin(sway, 1024 + 400, 300);
-    ASSERT_FALSE(StillCube(sway, "HEADLESS-2").Empty()) << "the saver covers the second output too";
-    auto lock = sway.Start({"/usr/bin/swaylock", "-c", "00ff00"});
-    auto locked = [&](const std::string& output) {
-        const Picture p = sway.Screenshot(output);
-        if (p.Empty()) return false;
-        for (const Rgb& pixel : p.pixels)
-            if (!IsColour(pixel, 0x00FF00)) return false;
-        return true;
+// A key binding of sway's pressed over the saver (Mod4+Return, whose command would run over any
+// window) is the saver's key, as any other: it ends the saver with status 0 and runs nothing.
+// Pressed again once the saver is gone, it runs, once.
+TEST(SaverOnSway, ABindingPressedOverItEndsItAndRunsNothing) {
+    START_SESSION(sway, {{640, 480}}, SwaySession::Options());
+    testsupport::TempDir folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);  // sway runs the command as its own user
+    const std::string ran = folder / "ran";
+    ASSERT_TRUE(sway.Msg("bindsym Mod4+Return exec sh -c 'echo ran >> " + ran + "'").ok);
+    auto lines = [&] {
+        std::ifstream file(ran);
+        int count = 0;
+        for (std::string line; std::getline(file, line);) ++count;
+        return count;
     };
-    ASSERT_TRUE(saver->WaitFor(60000)) << "the saver still runs under the lock (the lock "
-                                       << (lock->Running() ? "runs" : "ended") << "): " << lock->Stderr() << saver->Stderr();
+    auto saver = StartSaver(sway, "HEADLESS-1");
+    ASSERT_TRUE(sway.TypeKeyWith("logo", "Return"));
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running after the binding's key (it ran "
+                                       << lines() << " times)";
     EXPECT_EQ(saver->exitStatus, 0);
-    EXPECT_EQ(saver->termSignal, 0);
     EXPECT_EQ(saver->Stderr(), "");
-    EXPECT_TRUE(WaitUntil([&] { return !lock->Running() || (locked("HEADLESS-1") && locked("HEADLESS-2")); },
-                          kDesktopLimit))
-        << "the lock's colour on every output";
-    ASSERT_TRUE(lock->Running()) << lock->Stderr();
-    ASSERT_TRUE(sway.TypeKey("a"));
-    EXPECT_FALSE(lock->WaitFor(500)) << "a key at the lock leaves it locked";
+    ASSERT_TRUE(sway.TypeKeyWith("logo", "Return"));
+    EXPECT_TRUE(WaitUntil([&] { return lines() > 0; }, kDesktopLimit)) << "the binding never runs";
+    EXPECT_EQ(lines(), 1) << "the binding ran over the saver too";
 }
 
 // F1 shows the about box above the saver, and the cursor with it; Enter closes it, the cursor hides
