@@ -59,6 +59,11 @@ void StayAfterIOError(Display*, void*) {}
 
 }  // namespace
 
+std::string CannotOpenDisplay() {
+    const char* name = XDisplayName(nullptr);
+    return std::string("cannot open the X display \"") + (name ? name : "") + "\" (is DISPLAY set?)";
+}
+
 Display* GetDisplay() { return display; }
 int Screen() { return DefaultScreen(display); }
 Window Root() { return RootWindow(display, DefaultScreen(display)); }
@@ -67,8 +72,7 @@ bool X11Backend::Open(std::string& problem) {
     if (display) return true;
     display = XOpenDisplay(nullptr);
     if (!display) {
-        const char* name = XDisplayName(nullptr);
-        problem = std::string("cannot open the X display \"") + (name ? name : "") + "\" (is DISPLAY set?)";
+        problem = CannotOpenDisplay();
         return false;
     }
     XSetErrorHandler(OnXError);
