@@ -11,6 +11,7 @@
 #include "platform/contract/Backend.h"
 #include "platform/system/ProgramName.h"
 #include "platform/posix/posix_signals.h"
+#include "platform/x11/x11_heldkeys.h"
 
 namespace plat {
 namespace x11 {
@@ -25,6 +26,7 @@ std::map<Window, TForm*> forms;
 std::map<Window, std::function<void(XEvent&)>> handlers;
 
 posix::EventSource& ConnectionSource();
+KeysHeldFromBefore& HeldKeys();
 Window hostWindow = 0;
 
 int OnXError(Display* d, XErrorEvent* error) {
@@ -80,6 +82,7 @@ bool X11Backend::Open(std::string& problem) {
     XSetIOErrorExitHandler(display, StayAfterIOError, nullptr);
     InternAtoms(display);
     posix::SetEventSource(&ConnectionSource());
+    HeldKeys().Take(display);
     // SIGTERM, SIGINT and SIGHUP (an idle tool ending the saver, a host's deactivation) end every
     // mode through the loop, so the forms close and the window goes as at any other end.
     posix::QuitOnTerminationSignals();
@@ -150,10 +153,11 @@ bool NextIsMotionFor(Window window) {
     return next.type == MotionNotify && next.xmotion.window == window;
 }
 
-void HandleXEvents() {
+void HandleXEvents(KeysHeldFromBefore& heldKeys) {
     while (!lost && XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        if (heldKeys.Drops(display, event)) continue;
         if (event.type == MotionNotify)
             while (NextIsMotionFor(event.xmotion.window)) XNextEvent(display, &event);
         DispatchEvent(event);
@@ -181,18 +185,23 @@ void PaintPending() {
 class XEventSource : public posix::EventSource {
 public:
     int Fd() override { return lost ? -1 : ConnectionNumber(display); }  // poll() skips -1
-    void HandleEvents() override { HandleXEvents(); }
+    void HandleEvents() override { HandleXEvents(heldKeys); }
     void PaintPending() override { x11::PaintPending(); }
     bool EventsQueued() override { return !lost && XPending(display) != 0; }
     void Flush() override {
         if (!lost) XFlush(display);
     }
+
+    KeysHeldFromBefore heldKeys;
 };
 
-posix::EventSource& ConnectionSource() {
+XEventSource& Source() {
     static XEventSource source;
     return source;
 }
+
+posix::EventSource& ConnectionSource() { return Source(); }
+KeysHeldFromBefore& HeldKeys() { return Source().heldKeys; }
 
 }  // namespace
 }  // namespace x11
