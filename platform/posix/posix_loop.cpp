@@ -61,7 +61,7 @@ void Pump(bool block, const std::function<bool()>& done) {
     std::vector<pollfd> fds{{source->Fd(), POLLIN, 0}};
     for (auto& [fd, onReadable] : watched) fds.push_back({fd, POLLIN, 0});
     const int timeout = source->EventsQueued() ? 0 : MillisecondsToNextTimer();
-    MainThreadWaits();
+    MainThreadWaits(timeout);
     poll(fds.data(), fds.size(), timeout);
     MainThreadTurns();
     for (std::size_t i = 1; i < fds.size(); ++i)

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -21,8 +23,18 @@ constexpr auto kTick = std::chrono::milliseconds(100);
 // the machine asleep): it is not counted as a stall of the main thread.
 constexpr long kLongestSeenGapMs = 1000;
 
+using Clock = std::chrono::steady_clock;
+constexpr std::int64_t kNotWaiting = 0, kWaitingForInput = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
 std::atomic<unsigned> turns{0};
-std::atomic<bool> waiting{false};
+// Until when the main thread waits in its loop's poll(): a wait that ends with a timer is due back
+// then (a thread stopped inside it is as stuck as one stopped anywhere else), one without a timer
+// may last as long as no input comes.
+std::atomic<std::int64_t> waitEnd{kNotWaiting};
 std::atomic<bool> signalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "NoteTerminationSignal runs in a signal handler");
 
@@ -41,7 +53,6 @@ static_assert(std::atomic<bool>::is_always_lock_free, "NoteTerminationSignal run
 }
 
 void Watch(std::string stallLine) {
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     unsigned lastTurns = turns.load();
     long stuckMs = 0, sinceSignalMs = 0;
@@ -52,7 +63,7 @@ void Watch(std::string stallLine) {
         last = now;
         const bool seen = gapMs <= kLongestSeenGapMs;
         const unsigned nowTurns = turns.load();
-        if (waiting.load() || nowTurns != lastTurns) stuckMs = 0;
+        if (nowTurns != lastTurns || waitEnd.load() > NowMs()) stuckMs = 0;
         else if (seen) stuckMs += gapMs;
         lastTurns = nowTurns;
         if (signalled.load() && seen) sinceSignalMs += gapMs;
@@ -81,11 +92,11 @@ void StartWatchdog() {
 }
 
 void MainThreadTurns() {
-    waiting.store(false);
+    waitEnd.store(kNotWaiting);
     turns.fetch_add(1);
 }
 
-void MainThreadWaits() { waiting.store(true); }
+void MainThreadWaits(int timeoutMs) { waitEnd.store(timeoutMs < 0 ? kWaitingForInput : NowMs() + timeoutMs); }
 
 void NoteTerminationSignal() { signalled.store(true); }
 

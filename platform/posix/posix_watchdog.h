@@ -16,10 +16,10 @@ constexpr int kSignalLimitMs = 500;
 // Starts the thread (once). The loop's turns are reported with the two calls below.
 void StartWatchdog();
 
-// The main thread is at a turn of its loop / about to wait for input there (a wait for input,
-// however long, is no stall).
+// The main thread is at a turn of its loop / about to wait there for input, for at most
+// `timeoutMs` (-1: until input comes; a wait for input, however long, is no stall).
 void MainThreadTurns();
-void MainThreadWaits();
+void MainThreadWaits(int timeoutMs);
 
 // A termination signal came (async-signal-safe).
 void NoteTerminationSignal();
