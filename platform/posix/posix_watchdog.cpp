@@ -1,6 +1,7 @@
 // The watchdog thread: it looks every tenth of a second at whether the main thread moved.
 #include "platform/posix/posix_watchdog.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -53,6 +54,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "NoteTerminationSignal run
 }
 
 void Watch(std::string stallLine) {
+    pthread_setname_np(pthread_self(), "watchdog");  // seen in /proc/PID/task/*/comm
     auto last = Clock::now();
     unsigned lastTurns = turns.load();
     long stuckMs = 0, sinceSignalMs = 0;
