@@ -99,4 +99,20 @@ TEST(MissingGlobals, TheProgramSaysWhichAndEndsWithStatusOne) {
     }
 }
 
+// A compositor without a layer shell and no X display either, the backend not named: the program
+// says why it did not take the compositor as well as why the X server failed, and ends with 1.
+TEST(MissingGlobals, WithoutAnXDisplayBothReasonsAreSaid) {
+    testsupport::TempDir folder;
+    const std::string socket = folder / "bare";
+    BareCompositor compositor(socket, {&wl_compositor_interface, &xdg_wm_base_interface});
+    ASSERT_TRUE(compositor.Listening()) << socket;
+    Process lumiko({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_SOCKET", "-u", "LUMIKO_BACKEND",
+                    "WAYLAND_DISPLAY=" + socket, LUMIKO_BINARY, "/s"});
+    ASSERT_TRUE(lumiko.WaitFor(30000));
+    EXPECT_EQ(lumiko.exitStatus, 1);
+    EXPECT_EQ(lumiko.Stderr(), "lumiko: the Wayland compositor \"" + socket +
+                                   "\" has no layer shell (zwlr_layer_shell_v1), needed to cover the screen\n"
+                                   "lumiko: cannot open the X display \"\" (is DISPLAY set?)\n");
+}
+
 }  // namespace
