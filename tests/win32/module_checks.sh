@@ -9,9 +9,12 @@
 # ---- The backend's own tests ------------------------------------------------------------------
 unit_tests() {
   local log=$work/unit-$mod.log xml=$work/unit-$mod.xml status
-  "$wine" "$unit" "--gtest_output=xml:Z:$xml" >"$log" 2>&1  # Wine's Z: is /
+  bounded 900 "$wine" "$unit" "--gtest_output=xml:Z:$xml" >"$log" 2>&1  # Wine's Z: is /
   status=$?
-  if ! report_gtest "$xml" "$mod unit"; then
+  if [ "$status" -eq 124 ]; then
+    fail "$mod unit tests ended within 15 minutes" "ended from outside; the last lines: $(tail -n 5 "$log" | tr '\n' ' ')"
+    bounded 60 "$wineserver" -k 2>/dev/null
+  elif ! report_gtest "$xml" "$mod unit"; then
     fail "$mod unit tests ran to the end" "status $status, no report"
     tail -n 30 "$log"
   elif [ "$(gtest_failures "$xml")" -gt 0 ]; then
@@ -245,8 +248,8 @@ two_monitors() {
     for i in "${servers[@]}"; do kill "$i" 2>/dev/null; done
     return
   fi
-  "$wineserver" -k 2>/dev/null
-  "$wineserver" -w 2>/dev/null
+  bounded 60 "$wineserver" -k 2>/dev/null
+  bounded 60 "$wineserver" -w 2>/dev/null
   local main_display=$DISPLAY
   export DISPLAY=$nested
   "$backdrop_tool" "$backdrop_colour" >"$work/backdrop.out" 2>&1 &
@@ -314,8 +317,8 @@ two_monitors() {
       fail "$mod two monitors: Escape ends it with status 0" "$status"
     fi
   fi
-  "$wineserver" -k 2>/dev/null
-  "$wineserver" -w 2>/dev/null
+  bounded 60 "$wineserver" -k 2>/dev/null
+  bounded 60 "$wineserver" -w 2>/dev/null
   for i in "${servers[@]}"; do kill "$i" 2>/dev/null; wait "$i" 2>/dev/null; done
   export DISPLAY=$main_display
 }
