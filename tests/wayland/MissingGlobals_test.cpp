@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/contract/Backend.h"
 #include "support/TempDir.h"
 #include "support/TestSupport.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -110,9 +111,12 @@ TEST(MissingGlobals, WithoutAnXDisplayBothReasonsAreSaid) {
                     "WAYLAND_DISPLAY=" + socket, LUMIKO_BINARY, "/s"});
     ASSERT_TRUE(lumiko.WaitFor(30000));
     EXPECT_EQ(lumiko.exitStatus, 1);
+    // Built alone, the Wayland backend is the program's only one: its own Open says why.
+    bool withX11 = false;
+    for (const plat::BackendEntry& entry : plat::BuiltBackends()) withX11 = withX11 || std::string(entry.name) == "x11";
     EXPECT_EQ(lumiko.Stderr(), "lumiko: the Wayland compositor \"" + socket +
-                                   "\" has no layer shell (zwlr_layer_shell_v1), needed to cover the screen\n"
-                                   "lumiko: cannot open the X display \"\" (is DISPLAY set?)\n");
+                                   "\" has no layer shell (zwlr_layer_shell_v1), needed to cover the screen\n" +
+                                   (withX11 ? "lumiko: cannot open the X display \"\" (is DISPLAY set?)\n" : ""));
 }
 
 }  // namespace
