@@ -1,7 +1,8 @@
 // Servers that never answer, and signals at any moment. The termination signals end the program
 // with status 0 from its first instruction on, even while it waits for a server that took the
 // connection and never answers; a compositor that never answers is given up for the X server
-// beside it; a stopped X server does not keep a signalled saver alive.
+// beside it, and a silent X display is given up; a stopped X server does not keep a signalled saver
+// alive.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -79,6 +80,21 @@ TEST(ServersThatNeverAnswer, ASilentCompositorIsGivenUpForTheXServer) {
     ASSERT_TRUE(lumiko.WaitFor(30000));
     EXPECT_EQ(lumiko.exitStatus, 0);
     EXPECT_EQ(lumiko.Stderr(), "");
+}
+
+// An X display that takes the connection and never answers, and no signal: the program does not
+// wait for ever; it says so in one line and ends with status 1.
+TEST(ServersThatNeverAnswer, ASilentXDisplayIsGivenUp) {
+    const SilentSocket display = SilentSocket::XDisplay();
+    ASSERT_TRUE(display.Listening());
+    Process lumiko({"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "WAYLAND_SOCKET", "DISPLAY=" + display.Name(),
+                    LUMIKO_BINARY, "/s"});
+    ASSERT_TRUE(lumiko.WaitFor(60000)) << "still waiting for the display";
+    EXPECT_EQ(lumiko.termSignal, 0);
+    EXPECT_EQ(lumiko.exitStatus, 1);
+    const std::string err = lumiko.Stderr();
+    EXPECT_NE(err.find("has not moved for"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
 }
 
 // The X server stops (SIGSTOP) under a running saver, which then blocks in the first call that
