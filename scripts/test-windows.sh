@@ -138,7 +138,7 @@ use_module() {
 
 for mod in x64 x86; do
   if [ "$mod" = x86 ] && [ -z "$runs32" ]; then
-    skip "x86 module under Wine (backend tests, every mode, keys, mouse, two monitors)" "$why32"
+    skip "x86 module under Wine (backend tests, every mode, keys, mouse, three monitors)" "$why32"
     continue
   fi
   use_module "$mod"
