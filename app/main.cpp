@@ -16,9 +16,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
 #include "app/HostMode.h"
 #include "platform/contract/Backend.h"
+#include "platform/posix/posix_process.h"
 
 int main(int argc, char** argv) {
     plat::SetProgramName(LUMIKO_PRODUCT_NAME);
+    // Before any connection or file is opened, and before the first call that can block (the
+    // backend's probe and connection): closed standard streams, the signals, the watchdog.
+    plat::posix::GuardProcess();
     plat::InitCommandLine(argc, argv);
     // Linux screen-saver hosts start their programs with switches of their own.
     const HostRequest host = HostRequestFrom(plat::ParamCount(), plat::ParamStr(1), plat::ParamStr(2));

@@ -10,6 +10,7 @@ namespace plat {
 namespace {
 
 Backend* chosen = nullptr;
+std::vector<std::string> passedOver;
 
 const BackendEntry* Built(const std::string& name) {
     for (const BackendEntry& entry : BuiltBackends())
@@ -30,8 +31,12 @@ const BackendEntry& Preferred(bool needsHostWindows) {
             if (entry.hostsWindows) return entry;
     // The last one is taken without asking: its Open says why when it cannot run either. So with
     // one backend built there is no probe at all, and X11 after Wayland costs no extra connection.
-    for (std::size_t i = 0; i + 1 < built.size(); ++i)
-        if (built[i].usable()) return built[i];
+    passedOver.clear();
+    for (std::size_t i = 0; i + 1 < built.size(); ++i) {
+        std::string why;
+        if (built[i].usable(why)) return built[i];
+        if (!why.empty()) passedOver.push_back(why);
+    }
     return built.back();
 }
 
@@ -63,5 +68,7 @@ Backend& CurrentBackend() {
 }
 
 bool BackendChosen() { return chosen != nullptr; }
+
+const std::vector<std::string>& PassedOverBackends() { return passedOver; }
 
 }  // namespace plat

@@ -45,13 +45,15 @@ struct NativeState {
 // A backend is a class derived from this one that fills in its calls, and one line in its folder,
 // LUMIKO_BACKEND(name, Class, preference), that makes it one of the program's backends; the build
 // lists the backends of LUMIKO_BACKENDS (platform/CMakeLists.txt). A backend class may also say:
-//   static bool Usable();  whether it can run here, asked without keeping a connection (default:
-//                          yes, not asked);
+//   static bool Usable(std::string& why);  whether it can run here, asked without keeping a
+//                          connection, and when not, why (one line; empty when nothing there
+//                          even asks for it, as a session without a compositor); default: yes,
+//                          not asked;
 //   static constexpr bool kHostsWindows = true;  it draws into windows named by their id (the host
 //                          modes, a preview area): the program takes it when such a window is named.
 class Backend {
 public:
-    static bool Usable() { return true; }
+    static bool Usable(std::string&) { return true; }
     static constexpr bool kHostsWindows = false;
 
     virtual ~Backend() = default;
@@ -135,7 +137,7 @@ struct BackendEntry {
     const char* name;
     int preference;  // the lowest is asked first when the program chooses by itself
     Backend& (*instance)();
-    bool (*usable)();
+    bool (*usable)(std::string& why);
     bool hostsWindows;
 
     // The backend `Class`, made on first use and never destroyed: forms and timers freed at exit
@@ -164,6 +166,10 @@ bool ChooseBackend(bool needsHostWindows, std::string& problem);
 Backend& CurrentBackend();
 // Whether ChooseBackend has chosen one (TApplication::Initialize chooses when nobody did).
 bool BackendChosen();
+// Why the backends asked before the chosen one were passed over, one line each (those with a
+// reason): said beside the chosen one's own problem when it cannot open either, as the first
+// may be what the user meant (a compositor without a layer shell, and no X display).
+const std::vector<std::string>& PassedOverBackends();
 
 }  // namespace plat
 

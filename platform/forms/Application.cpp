@@ -40,6 +40,8 @@ void TApplication::DestroyForms() {
 void TApplication::Initialize() {
     std::string problem;
     if ((!BackendChosen() && !ChooseBackend(false, problem)) || !CurrentBackend().Open(problem)) {
+        for (const std::string& why : PassedOverBackends())
+            std::fprintf(stderr, "%s: %s\n", ProgramInstanceName().c_str(), why.c_str());
         std::fprintf(stderr, "%s: %s\n", ProgramInstanceName().c_str(), problem.c_str());
         End(TEndCause::Failure);
     }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix/posix_watchdog.h"
+
 namespace plat {
 namespace posix {
 
@@ -48,6 +50,7 @@ int MillisecondsToNextTimer() {
 }
 
 void Pump(bool block, const std::function<bool()>& done) {
+    MainThreadTurns();
     source->HandleEvents();
     if (quitPosted || (done && done())) return;
     source->PaintPending();
@@ -57,7 +60,10 @@ void Pump(bool block, const std::function<bool()>& done) {
     source->Flush();
     std::vector<pollfd> fds{{source->Fd(), POLLIN, 0}};
     for (auto& [fd, onReadable] : watched) fds.push_back({fd, POLLIN, 0});
-    poll(fds.data(), fds.size(), source->EventsQueued() ? 0 : MillisecondsToNextTimer());
+    const int timeout = source->EventsQueued() ? 0 : MillisecondsToNextTimer();
+    MainThreadWaits(timeout);
+    poll(fds.data(), fds.size(), timeout);
+    MainThreadTurns();
     for (std::size_t i = 1; i < fds.size(); ++i)
         if (fds[i].revents & POLLIN) {
             auto call = watched[i - 1].second;

@@ -9,6 +9,7 @@
 
 #include "platform/contract/Backend.h"
 #include "platform/posix/posix_loop.h"
+#include "platform/posix/posix_watchdog.h"
 
 namespace plat::posix {
 
@@ -18,6 +19,7 @@ int signalPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int) {
     const int saved = errno;
+    NoteTerminationSignal();  // the bound on the end, should the main thread be blocked
     const char byte = 1;
     const ssize_t written = write(signalPipe[1], &byte, 1);  // a full pipe already holds a wake-up
     (void)written;

@@ -41,7 +41,7 @@ Window* WindowOfDc(DeviceContext dc) { return static_cast<Window*>(dc); }
 WaylandBackend::WaylandBackend() = default;
 WaylandBackend::~WaylandBackend() = default;
 
-bool WaylandBackend::Usable() { return CompositorWithLayerShell(); }
+bool WaylandBackend::Usable(std::string& why) { return CompositorWithLayerShell(why); }
 
 bool WaylandBackend::Open(std::string& problem) {
     if (connection_) return true;

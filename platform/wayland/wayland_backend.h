@@ -20,8 +20,8 @@ struct FormState;
 class WaylandBackend final : public posix::PosixBackend {
 public:
     // Whether WAYLAND_DISPLAY (or its default) names a compositor with a layer shell (connects,
-    // asks, disconnects).
-    static bool Usable();
+    // asks, disconnects); `why` says why not.
+    static bool Usable(std::string& why);
 
     WaylandBackend();
     ~WaylandBackend() override;

@@ -12,6 +12,7 @@
 
 #include "fractional-scale-v1-client-protocol.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
+#include "platform/posix/posix_loop.h"
 #include "platform/system/ProgramName.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -45,6 +46,66 @@ std::string NoCompositorNamed() {
     if (!Set("WAYLAND_DISPLAY")) return "no Wayland compositor to connect to: WAYLAND_DISPLAY is not set";
     if (std::getenv("WAYLAND_DISPLAY")[0] != '/' && !Set("XDG_RUNTIME_DIR"))
         return "cannot find the Wayland compositor \"" + DisplayName() + "\": XDG_RUNTIME_DIR is not set";
+    return "";
+}
+
+std::string CannotConnect() { return "cannot connect to the Wayland compositor \"" + DisplayName() + "\""; }
+
+std::string NoLayerShell() {
+    return "the Wayland compositor \"" + DisplayName() +
+           "\" has no layer shell (zwlr_layer_shell_v1), needed to cover the screen";
+}
+
+enum class Answer { Given, Closed, NotInTime };
+
+// A round trip with a bound: a stopped compositor, or a socket that takes the connection and
+// never answers, must not hold the program for ever (wl_display_roundtrip would). The events
+// that come meanwhile are dispatched, as a round trip does.
+Answer RoundtripWithin(wl_display* display, int limitMs) {
+    bool answered = false;
+    wl_callback* callback = wl_display_sync(display);
+    static const wl_callback_listener listener = {
+        [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+    wl_callback_add_listener(callback, &listener, &answered);
+    const double end = posix::NowMs() + limitMs;
+    Answer result = Answer::Given;
+    while (!answered) {
+        if (wl_display_prepare_read(display) != 0) {  // events wait in the queue
+            if (wl_display_dispatch_pending(display) < 0) result = Answer::Closed;
+            if (result == Answer::Closed) break;
+            continue;
+        }
+        const int left = static_cast<int>(end - posix::NowMs());
+        if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            result = Answer::Closed;
+            break;
+        }
+        pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+        if (left <= 0 || poll(&fd, 1, left) == 0) {
+            wl_display_cancel_read(display);
+            result = Answer::NotInTime;
+            break;
+        }
+        if (!(fd.revents & (POLLIN | POLLHUP | POLLERR))) {  // interrupted: wait again
+            wl_display_cancel_read(display);
+            continue;
+        }
+        if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+            result = Answer::Closed;
+            break;
+        }
+    }
+    wl_callback_destroy(callback);
+    return result;
+}
+
+// Why a round trip at start did not come back (empty when it did).
+std::string Unanswered(Answer answer) {
+    if (answer == Answer::Closed) return "the Wayland compositor \"" + DisplayName() + "\" closed the connection";
+    if (answer == Answer::NotInTime)
+        return "the Wayland compositor \"" + DisplayName() + "\" did not answer within " +
+               std::to_string(kAnswerLimitMs / 1000) + " s";
     return "";
 }
 
@@ -96,24 +157,23 @@ std::unique_ptr<Connection> Connection::Open(std::string& problem) {
     std::unique_ptr<Connection> c(new Connection);
     c->display_ = wl_display_connect(nullptr);
     if (!c->display_) {
-        problem = "cannot connect to the Wayland compositor \"" + DisplayName() + "\"";
+        problem = CannotConnect();
         return nullptr;
     }
     static const wl_registry_listener listener = {OnGlobal, OnGlobalRemove};
     c->registry_ = wl_display_get_registry(c->display_);
     wl_registry_add_listener(c->registry_, &listener, c.get());
     // The globals, then the outputs' first descriptions.
-    if (wl_display_roundtrip(c->display_) < 0 || wl_display_roundtrip(c->display_) < 0) {
-        problem = "the Wayland compositor \"" + DisplayName() + "\" closed the connection";
-        return nullptr;
-    }
+    Answer answer = RoundtripWithin(c->display_, kAnswerLimitMs);
+    if (answer == Answer::Given) answer = RoundtripWithin(c->display_, kAnswerLimitMs);
+    problem = Unanswered(answer);
+    if (!problem.empty()) return nullptr;
     if (!c->compositor_) {
         problem = "the Wayland compositor \"" + DisplayName() + "\" offers no wl_compositor";
         return nullptr;
     }
     if (!c->layerShell_) {
-        problem = "the Wayland compositor \"" + DisplayName() +
-                  "\" has no layer shell (zwlr_layer_shell_v1), needed to cover the screen";
+        problem = NoLayerShell();
         return nullptr;
     }
     // Every window that is not full screen is an xdg_toplevel (and a saver that leaves full screen
@@ -331,13 +391,17 @@ void Connection::Lost() {
     }
 }
 
-bool CompositorWithLayerShell() {
+bool CompositorWithLayerShell(std::string& why) {
+    why.clear();
     // A session without a compositor named is not asked at all: no connection, no wait.
     if (!NoCompositorNamed().empty()) return false;
     // A socket handed down can be connected once only: it is the program's, whatever it offers.
     if (Set("WAYLAND_SOCKET")) return true;
     wl_display* display = wl_display_connect(nullptr);
-    if (!display) return false;
+    if (!display) {
+        why = CannotConnect();
+        return false;
+    }
     bool found = false;
     static const wl_registry_listener listener = {
         [](void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
@@ -346,10 +410,11 @@ bool CompositorWithLayerShell() {
         [](void*, wl_registry*, std::uint32_t) {}};
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &listener, &found);
-    const bool answered = wl_display_roundtrip(display) >= 0;
+    why = Unanswered(RoundtripWithin(display, kAnswerLimitMs));
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return answered && found;
+    if (why.empty() && !found) why = NoLayerShell();
+    return why.empty();
 }
 
 }  // namespace plat::wayland

@@ -112,8 +112,13 @@ private:
     bool outputsChanged_ = false;
 };
 
+// How long the compositor may take to answer a round trip while the connection opens: one that
+// does not answer by then (stopped, or no compositor behind the socket) is given up.
+constexpr int kAnswerLimitMs = 2000;
+
 // Whether a compositor with a layer shell answers at WAYLAND_DISPLAY (none is asked when unset):
-// connects, asks once and disconnects.
-bool CompositorWithLayerShell();
+// connects, asks once and disconnects. When not, `why` says so (one line), unless no compositor
+// is named at all.
+bool CompositorWithLayerShell(std::string& why);
 
 }  // namespace plat::wayland

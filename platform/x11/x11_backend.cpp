@@ -4,11 +4,16 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/x11/x11_display.h"
+
 namespace plat::x11 {
 
-bool X11Backend::Usable() {
+bool X11Backend::Usable(std::string& why) {
     Display* probe = XOpenDisplay(nullptr);
-    if (!probe) return false;
+    if (!probe) {
+        why = CannotOpenDisplay();
+        return false;
+    }
     XCloseDisplay(probe);
     return true;
 }

@@ -16,7 +16,7 @@ namespace plat::x11 {
 class X11Backend final : public posix::PosixBackend {
 public:
     // A display that opens (the probe's connection is closed again at once).
-    static bool Usable();
+    static bool Usable(std::string& why);
     // Windows named by their id (a host's, a preview area's) are X windows.
     static constexpr bool kHostsWindows = true;
 

@@ -11,6 +11,7 @@
 #include "platform/contract/Backend.h"
 #include "platform/system/ProgramName.h"
 #include "platform/posix/posix_signals.h"
+#include "platform/x11/x11_heldkeys.h"
 
 namespace plat {
 namespace x11 {
@@ -25,6 +26,7 @@ std::map<Window, TForm*> forms;
 std::map<Window, std::function<void(XEvent&)>> handlers;
 
 posix::EventSource& ConnectionSource();
+KeysHeldFromBefore& HeldKeys();
 Window hostWindow = 0;
 bool hostGone = false;  // the host's window went: every error from then on is about what went with it
 
@@ -62,6 +64,11 @@ void StayAfterIOError(Display*, void*) {}
 
 }  // namespace
 
+std::string CannotOpenDisplay() {
+    const char* name = XDisplayName(nullptr);
+    return std::string("cannot open the X display \"") + (name ? name : "") + "\" (is DISPLAY set?)";
+}
+
 Display* GetDisplay() { return display; }
 int Screen() { return DefaultScreen(display); }
 Window Root() { return RootWindow(display, DefaultScreen(display)); }
@@ -70,8 +77,7 @@ bool X11Backend::Open(std::string& problem) {
     if (display) return true;
     display = XOpenDisplay(nullptr);
     if (!display) {
-        const char* name = XDisplayName(nullptr);
-        problem = std::string("cannot open the X display \"") + (name ? name : "") + "\" (is DISPLAY set?)";
+        problem = CannotOpenDisplay();
         return false;
     }
     XSetErrorHandler(OnXError);
@@ -79,6 +85,7 @@ bool X11Backend::Open(std::string& problem) {
     XSetIOErrorExitHandler(display, StayAfterIOError, nullptr);
     InternAtoms(display);
     posix::SetEventSource(&ConnectionSource());
+    HeldKeys().Take(display);
     // SIGTERM, SIGINT and SIGHUP (an idle tool ending the saver, a host's deactivation) end every
     // mode through the loop, so the forms close and the window goes as at any other end.
     posix::QuitOnTerminationSignals();
@@ -154,10 +161,11 @@ bool NextIs(Alike alike) {
     return alike(next);
 }
 
-void HandleXEvents() {
+void HandleXEvents(KeysHeldFromBefore& heldKeys) {
     while (!lost && XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        if (heldKeys.Drops(display, event)) continue;
         // Motion is reported as the latest position only, as the system's WM_MOUSEMOVE is.
         const Window window = event.xany.window;
         if (event.type == MotionNotify)
@@ -208,18 +216,23 @@ void PaintPending() {
 class XEventSource : public posix::EventSource {
 public:
     int Fd() override { return lost ? -1 : ConnectionNumber(display); }  // poll() skips -1
-    void HandleEvents() override { HandleXEvents(); }
+    void HandleEvents() override { HandleXEvents(heldKeys); }
     void PaintPending() override { x11::PaintPending(); }
     bool EventsQueued() override { return !lost && XPending(display) != 0; }
     void Flush() override {
         if (!lost) XFlush(display);
     }
+
+    KeysHeldFromBefore heldKeys;
 };
 
-posix::EventSource& ConnectionSource() {
+XEventSource& Source() {
     static XEventSource source;
     return source;
 }
+
+posix::EventSource& ConnectionSource() { return Source(); }
+KeysHeldFromBefore& HeldKeys() { return Source().heldKeys; }
 
 }  // namespace
 }  // namespace x11

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
@@ -60,6 +61,8 @@ struct FormState : NativeState {
 };
 
 Display* GetDisplay();  // nullptr before Application->Initialize
+// The line that says DISPLAY names no server that lets us in.
+std::string CannotOpenDisplay();
 int Screen();
 Window Root();
 

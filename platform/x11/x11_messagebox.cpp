@@ -129,7 +129,7 @@ int X11Backend::MessageBox(WindowHandle owner, const AnsiString& text, const Ans
     const int width = picture.width, height = picture.height;
 
     XSetWindowAttributes attributes{};
-    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
     attributes.background_pixel = 0xF0F0F0;
     attributes.border_pixel = 0;
     // Its own colormap when the picture's visual is not the root's.

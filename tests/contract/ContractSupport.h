@@ -34,8 +34,9 @@ class BackendTest : public ::testing::Test {
 protected:
     // The compositor run_under_sway.sh starts (and skips the run without): none here is a fault.
     void SetUp() override {
-        ASSERT_TRUE(plat::wayland::WaylandBackend::Usable())
-            << "no Wayland compositor with a layer shell at WAYLAND_DISPLAY="
+        std::string why;
+        ASSERT_TRUE(plat::wayland::WaylandBackend::Usable(why))
+            << why << "; no Wayland compositor with a layer shell at WAYLAND_DISPLAY="
             << (std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "(unset)")
             << ": run these through tests/wayland/run_under_sway.sh, which starts one";
         setenv("LUMIKO_BACKEND", "wayland", 1);

@@ -152,4 +152,23 @@ TEST(BackendChoice, ACompositorWithALayerShellIsTakenUnlessAnXWindowIsNamed) {
     }
 }
 
+// A compositor stopped (SIGSTOP) beside the X server: the saver gives up on it and shows on X.
+TEST(BackendChoice, AStoppedCompositorIsGivenUpForTheXServer) {
+    if (!Built("wayland")) GTEST_SKIP() << "built without the Wayland backend";
+    if (auto why = testsupport::SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;
+    testsupport::SwaySession sway({{640, 480}});
+    ASSERT_TRUE(sway.Ready()) << sway.Log();
+    std::vector<std::string> env = sway.Environment();
+    env.push_back(std::string("DISPLAY=") + std::getenv("DISPLAY"));
+    ASSERT_EQ(kill(sway.Pid(), SIGSTOP), 0);
+    Process lumiko({LUMIKO_BINARY, "/s"}, env);
+    const Window saver = testsupport::WaitForWindowByClass(testsupport::kProgramInstance, 30000);
+    kill(sway.Pid(), SIGCONT);
+    ASSERT_NE(saver, 0u) << "the saver never showed on the X server; " << lumiko.Stderr();
+    testsupport::CloseWindow(saver);
+    ASSERT_TRUE(lumiko.WaitFor(30000));
+    EXPECT_EQ(lumiko.exitStatus, 0);
+    EXPECT_EQ(lumiko.Stderr(), "");
+}
+
 }  // namespace

@@ -66,6 +66,31 @@ TEST(BadCommandLines, EndAtOnceWithZeroAndNoWindow) {
     XSync(d, False);
 }
 
+// Standard streams a launcher left closed: the saver runs, a line on stderr (Mesa's, asked for
+// with LIBGL_DEBUG) goes nowhere instead of into the X connection or the signal pipe, and a signal
+// ends it with status 0.
+TEST(ClosedStandardStreams, TheSaverRunsAndASignalEndsIt) {
+    const struct {
+        const char* what;
+        const char* redirections;
+    } cases[] = {
+        {"stderr closed", "2>&-"},
+        {"stdin, stdout and stderr closed", "<&- >&- 2>&-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Process lumiko({"/bin/sh", "-c", std::string("LIBGL_DEBUG=verbose exec \"$0\" /s ") + c.redirections, LUMIKO_BINARY});
+        const Window saver = testsupport::WaitForWindowByClass(testsupport::kProgramInstance, 30000);
+        ASSERT_NE(saver, 0u) << "no saver window";
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return testsupport::FocusedWindow() == saver || !lumiko.Running(); }, 30s));
+        ASSERT_TRUE(lumiko.Running()) << "ended by itself";
+        ASSERT_EQ(kill(lumiko.Pid(), SIGTERM), 0);
+        ASSERT_TRUE(lumiko.WaitFor(30000)) << "deaf to SIGTERM";
+        EXPECT_EQ(lumiko.termSignal, 0);
+        EXPECT_EQ(lumiko.exitStatus, 0);
+    }
+}
+
 // The X server going away under a running saver ends it quietly, without a core.
 TEST(LostServer, TheSaverEndsWhenTheXServerIsKilled) {
     testsupport::XServer server(testsupport::XServer::Xvfb("800x600x24"));

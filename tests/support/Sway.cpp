@@ -298,6 +298,8 @@ std::vector<std::string> SwaySession::Environment() const {
     return env;
 }
 
+pid_t SwaySession::Pid() const { return sway_ ? sway_->Pid() : -1; }
+
 std::unique_ptr<Process> SwaySession::Start(const std::vector<std::string>& argv) const {
     return std::make_unique<Process>(argv, Environment());
 }

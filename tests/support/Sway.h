@@ -134,6 +134,10 @@ public:
     bool PointerRelease(int button = 1) const;
     bool PointerWheel(int steps) const;
 
+    // sway's process (to stop it with SIGSTOP, a compositor that stops answering, and go on with
+    // SIGCONT).
+    pid_t Pid() const;
+
     // The windows sway manages, on any workspace.
     std::vector<SwayWindow> Windows() const;
 

@@ -29,6 +29,9 @@ public:
     // leaves its lock and socket files behind; the next server that picks the number replaces
     // them, so they are left alone: removing them could hit a newer server's.)
     bool Stop(int signal);
+    // The server's process (to stop it with SIGSTOP and go on with SIGCONT, a server that stops
+    // answering for a while).
+    pid_t Pid() const { return pid_; }
 
     enum class Glx { On, Off };
     // An Xvfb of one screen of `size` ("1600x600x24").

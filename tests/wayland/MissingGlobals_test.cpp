@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/contract/Backend.h"
 #include "support/TempDir.h"
 #include "support/TestSupport.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -97,6 +98,25 @@ TEST(MissingGlobals, TheProgramSaysWhichAndEndsWithStatusOne) {
         EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
+}
+
+// A compositor without a layer shell and no X display either, the backend not named: the program
+// says why it did not take the compositor as well as why the X server failed, and ends with 1.
+TEST(MissingGlobals, WithoutAnXDisplayBothReasonsAreSaid) {
+    testsupport::TempDir folder;
+    const std::string socket = folder / "bare";
+    BareCompositor compositor(socket, {&wl_compositor_interface, &xdg_wm_base_interface});
+    ASSERT_TRUE(compositor.Listening()) << socket;
+    Process lumiko({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_SOCKET", "-u", "LUMIKO_BACKEND",
+                    "WAYLAND_DISPLAY=" + socket, LUMIKO_BINARY, "/s"});
+    ASSERT_TRUE(lumiko.WaitFor(30000));
+    EXPECT_EQ(lumiko.exitStatus, 1);
+    // Built alone, the Wayland backend is the program's only one: its own Open says why.
+    bool withX11 = false;
+    for (const plat::BackendEntry& entry : plat::BuiltBackends()) withX11 = withX11 || std::string(entry.name) == "x11";
+    EXPECT_EQ(lumiko.Stderr(), "lumiko: the Wayland compositor \"" + socket +
+                                   "\" has no layer shell (zwlr_layer_shell_v1), needed to cover the screen\n" +
+                                   (withX11 ? "lumiko: cannot open the X display \"\" (is DISPLAY set?)\n" : ""));
 }
 
 }  // namespace

@@ -229,6 +229,31 @@ TEST(SaverOnSway, ABindingPressedOverItEndsItAndRunsNothing) {
     EXPECT_EQ(lines(), 1) << "the binding ran over the saver too";
 }
 
+// A saver whose main thread stalls (stopped by itself, as in a driver call that never returns,
+// while the rest of the process runs) ends by itself within a few seconds, and a lock started then
+// shows on every output.
+TEST(SaverOnSway, AStalledSaverEndsByItselfAndALockThenShows) {
+    if (std::system("command -v swaylock >/dev/null") != 0) GTEST_SKIP() << "swaylock is not installed";
+    START_SESSION(sway, {{800, 600}}, WithPointer());
+    auto saver = StartSaver(sway, "HEADLESS-1");
+    Process stall({LUMIKO_STALL_MAIN_THREAD, std::to_string(saver->Pid())});
+    ASSERT_TRUE(WaitUntil([&] { return stall.Stderr().find("stalled") != std::string::npos || !stall.Running(); }, 30s));
+    ASSERT_NE(stall.Stderr().find("stalled"), std::string::npos) << stall.Stderr();
+    ASSERT_TRUE(saver->WaitFor(60000)) << "the stalled saver is still there";
+    EXPECT_EQ(saver->termSignal, 0);
+    EXPECT_EQ(saver->exitStatus, 1);
+    EXPECT_NE(saver->Stderr().find("has not moved for"), std::string::npos) << saver->Stderr();
+    auto lock = sway.Start({"/usr/bin/swaylock", "-c", "00ff00"});
+    EXPECT_TRUE(WaitUntil([&] {
+        const Picture p = sway.Screenshot("HEADLESS-1");
+        if (p.Empty() || !lock->Running()) return !lock->Running();
+        for (const Rgb& pixel : p.pixels)
+            if (!IsColour(pixel, 0x00FF00)) return false;
+        return true;
+    }, kDesktopLimit)) << "the lock's colour on the output";
+    EXPECT_TRUE(lock->Running()) << lock->Stderr();
+}
+
 // F1 shows the about box above the saver, and the cursor with it; Enter closes it, the cursor hides
 // again, and the saver goes on.
 TEST(SaverOnSway, F1ShowsTheAboutBoxAboveTheSaverAndEnterClosesIt) {

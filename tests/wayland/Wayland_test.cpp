@@ -103,8 +103,8 @@ protected:
     // The compositor run_under_sway.sh starts (and skips the run without); none here is a fault of
     // the harness or the backend, never a reason to skip.
     static void SetUpTestSuite() {
-        if (!std::getenv("WAYLAND_DISPLAY") || !wl::CompositorWithLayerShell()) return;
         std::string problem;
+        if (!std::getenv("WAYLAND_DISPLAY") || !wl::CompositorWithLayerShell(problem)) return;
         connection = wl::Connection::Open(problem);
         ASSERT_TRUE(connection) << problem;
         gl = wl::Gl::Open(connection->Display(), problem);
