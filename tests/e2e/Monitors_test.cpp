@@ -173,7 +173,8 @@ TEST_P(MonitorsOfDifferentShapes, EachShowsACubeDrawnForItsOwnShape) {
     // A click stops the start-up spin; then the cubes come to rest as the lights fade in.
     ASSERT_EQ(testsupport::Xdotool("mousemove " + std::to_string(desk.heads[0].first / 2) + " 10 click 1"), 0);
     std::vector<testsupport::Geometry> monitors;
-    for (int left = 0; auto [w, h] : desk.heads) {
+    int left = 0;
+    for (auto [w, h] : desk.heads) {
         monitors.push_back({left, 0, w, h});
         left += w;
     }

@@ -98,7 +98,9 @@ SwaySession::Options OptionsFor(Seat seat) {
 
 // The pointer over the saver's second output, as a user's hand on the mouse.
 void MovePointerOverTheSaver(const SwaySession& sway, Seat seat) {
-    if (seat == Seat::KeyboardAndPointerMoved) ASSERT_TRUE(sway.PointerMoveTo(1024 + 400, 300));
+    if (seat == Seat::KeyboardAndPointerMoved) {
+        ASSERT_TRUE(sway.PointerMoveTo(1024 + 400, 300));
+    }
 }
 
 #define START_SWAY(sway, options)                                                    \
