@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick xmlstarlet
   xserver-xephyr libxrandr-dev libxinerama-dev libxext-dev libxss-dev
-  libxkbcommon-dev
+  libxkbcommon-dev libxtst-dev
   libwayland-dev libwayland-bin wayland-protocols libegl-dev libegl1-mesa-dev
   sway grim wtype swaybg
   kwin-wayland libglib2.0-dev
@@ -22,7 +22,7 @@ packages=(
   xscreensaver dpkg-dev zip lintian man-db
   nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
-  xsecurelock i3lock swaylock
+  xsecurelock i3lock swaylock xss-lock xautolock
   nlohmann-json3-dev
   locales
   # 32-bit Windows programs (the x86 module, the installer) run under Debian's 32-bit Wine, beside
