@@ -121,6 +121,8 @@ bool MayShowUnmanaged(FormState& n);
 void OnFocusOut(FormState& n, const XFocusChangeEvent& event);
 // Takes the keyboard and the pointer once the full-screen window is mapped (MapNotify).
 void OnShownUnmanaged(FormState& n);
+// Before the full-screen window goes: the grabs are let go once no key is down.
+void LetGoWhenKeysAreUp(FormState& n);
 void OnCovered(FormState& n, const XVisibilityEvent& event);
 
 // Listens for changes of the screen and its monitors (x11_monitors.cpp); called once the

@@ -22,8 +22,11 @@
 //   the program ends at once.
 #include <X11/Xlib.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "platform/contract/Backend.h"
 #include "platform/forms/Timer.h"
@@ -137,6 +140,31 @@ bool MayShowUnmanaged(FormState& n) {
             if (!FormFor(on)) LetGo(n);  // not one of our own grabs (on our windows)
         });
     return true;
+}
+
+bool AnyKeyDown(Display* d) {
+    char keys[32] = {};
+    XQueryKeymap(d, keys);
+    return std::any_of(std::begin(keys), std::end(keys), [](char k) { return k != 0; });
+}
+
+void LetGoWhenKeysAreUp(FormState& n) {
+    if (!n.holding) return;
+    // A binding's keys come one after another (Alt, then Return): the first ends the saver, and
+    // the rest must not reach the window manager once the grab is gone. A key stuck down is
+    // waited for a moment only.
+    const double kLongestMs = 2000;
+    Display* d = GetDisplay();
+    const double until = NowMs() + kLongestMs;
+    while (AnyKeyDown(d) && NowMs() < until) {
+        while (XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);  // the program is ending: what comes now is for nobody
+        }
+        pollfd connection{ConnectionNumber(d), POLLIN, 0};
+        poll(&connection, 1, 20);
+    }
+    LetGo(n);
 }
 
 void OnShownUnmanaged(FormState& n) {
