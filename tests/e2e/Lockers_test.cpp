@@ -148,7 +148,7 @@ TEST_P(LockScreen, TheLockGetsTheInputAndTheScreenAndTheSaverEnds) {
         StartLocker(locker);
     } else {
         StartLocker(locker);
-        ASSERT_TRUE(WaitUntil([&] { return !locker->Running() || (KeyboardHeldElsewhere() && LockShows()); }, 60s));
+        ASSERT_TRUE(WaitUntil([&] { return !locker->Running() || (LockShows() && KeyboardHeldElsewhere()); }, 60s));
         ASSERT_TRUE(locker->Running()) << locker->Stderr();
         // From here on every window mapped on the desktop is reported to the test.
         XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
@@ -172,7 +172,7 @@ TEST_P(LockScreen, TheLockGetsTheInputAndTheScreenAndTheSaverEnds) {
     }
 
     // The lock holds the input and shows on both monitors, with nothing of the desktop or the cube.
-    EXPECT_TRUE(WaitUntil([&] { return !locker->Running() || (KeyboardHeldElsewhere() && LockShows()); }, 60s))
+    EXPECT_TRUE(WaitUntil([&] { return !locker->Running() || (LockShows() && KeyboardHeldElsewhere()); }, 60s))
         << "the lock never showed whole";
     ASSERT_TRUE(locker->Running()) << "the locker gave up: " << locker->Stderr();
     // A key now is the lock's (it shows its password prompt): the lock stays, with the input.

@@ -88,6 +88,7 @@ TEST_P(BindingOverTheSaver, ActsOnNothingAndEndsTheSaver) {
         if (testsupport::FocusedWindow() != window) return false;
         const testsupport::Image screen = testsupport::GrabScreen(0, 0, 1024, 768);
         return testsupport::FindColour(screen, 1024, UsersWindow::kColour, {{0, 0, 1024, 768}}).Nowhere() &&
+               testsupport::FindColour(screen, 1024, backdrop.Colour(), {{0, 0, 1024, 768}}).Nowhere() &&
                testsupport::MeasureArea(screen, 1024, {0, 0, 1024, 768}).pixels > 1000;
     }, 90s)) << "the saver shows its cube over the user's window: " << saver.Stderr();
     ASSERT_EQ(testsupport::Xdotool("key " + GetParam().keys), 0);
