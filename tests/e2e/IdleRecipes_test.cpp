@@ -5,8 +5,13 @@
 // saver) or 5 s (it is up when the saver starts). The lock shows whole with the input, and the saver
 // ends with status 0; the lines are read from the README itself, so they cannot drift apart.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -93,6 +98,28 @@ bool KeyboardHeldElsewhere() {
     return result == AlreadyGrabbed || result == GrabFrozen;
 }
 
+// The locker outlives xss-lock, which aborts once it has started it. While this lives, orphans
+// come to the test (a subreaper); at the end the lockers among them end with SIGTERM, as an unlock
+// would end them, before the X server goes: xsecurelock then takes its helpers with it, which
+// would otherwise hold the test's output open.
+class AdoptedLockers {
+public:
+    AdoptedLockers() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptedLockers() {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string pid, name, state;
+            long parent = 0;
+            if (!(stat >> pid >> name >> state >> parent) || parent != getpid()) continue;
+            if (name != "(xsecurelock)" && name != "(i3lock)") continue;
+            const pid_t child = std::stoi(pid);
+            kill(child, SIGTERM);
+            WaitUntil([&] { return waitpid(child, nullptr, WNOHANG) != 0; }, 30s);
+        }
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+};
+
 class ReadmeRecipe : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
@@ -131,6 +158,7 @@ TEST_P(ReadmeRecipe, TheLockShowsWithTheInputAndTheSaverEnds) {
     ASSERT_TRUE(server.Started()) << server.Log();
     testsupport::OnServer on(server.Display());
     ASSERT_TRUE(on.Open());
+    AdoptedLockers lockers;
     testsupport::Backdrop backdrop;
     testsupport::WindowManager manager(c.manager);
     ASSERT_TRUE(manager.Started()) << manager.Problem();
@@ -167,9 +195,14 @@ TEST_P(ReadmeRecipe, TheLockShowsWithTheInputAndTheSaverEnds) {
         << "the lock never showed whole; saver: " << SaverRuns() << "; xss-lock: " << xssLock->Stderr();
     std::printf("lock seen whole after %.1f s (the X server's idle time: %s s)\n", seconds(), lockSeconds.c_str());
 
-    // The user comes back: a key is the lock's, which stays, whole.
+    // The user comes back: a key is the lock's (it draws its prompt), and the lock stays.
     ASSERT_EQ(testsupport::Xdotool("key x"), 0);
-    EXPECT_TRUE(WaitUntil([&] { return lockShows() && KeyboardHeldElsewhere(); }, 30s)) << "the lock went";
+    EXPECT_TRUE(WaitUntil([&] {
+        const testsupport::Image screen = testsupport::GrabScreen(0, 0, kWidth, kHeight);
+        return testsupport::FindColour(screen, kWidth, LockColour(c), {{0, 0, kWidth, kHeight}}).pixels >=
+                   static_cast<long>(kWidth) * kHeight * 9 / 10 &&
+               KeyboardHeldElsewhere();
+    }, 30s)) << "the lock went";
 }
 
 std::vector<Case> Cases() {
