@@ -193,7 +193,8 @@ void OnCovered(FormState& n, const XVisibilityEvent& event) {
     if (!n.unmanaged || n.yielded || !n.covered || !n.viewable) return;
     // A window mapped over the saver may be a locker's that asks for its grabs next.
     LetGo(n);
-    if (KeyboardHeldElsewhere(GetDisplay(), n.window)) {
+    // (While we hold the keyboard nobody else does, and asking would let go of it.)
+    if (!n.holding && KeyboardHeldElsewhere(GetDisplay(), n.window)) {
         Yield(n);
         return;
     }
