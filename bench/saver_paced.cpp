@@ -6,6 +6,7 @@
 //   unpaced   every frame drawn at once, whatever the monitor's refresh (as before frame pacing)
 //   asleep    the displays off from the start (X11: the answer the DPMS query gives; Windows: the
 //             system's display-off notification sent to the saver's window)
+//   trace     each spin tick, frame slot and frame drawn on stderr, with WAYLAND_DEBUG's time stamps
 // Prints ticks, frames drawn (ticks plus the fade's own frames when unpaced), seconds, the loop's
 // CPU time and the refresh rate the saver paces to (also built for Windows, run under Wine).
 #include <cstdio>
@@ -18,18 +19,20 @@
 
 int main(int argc, char** argv) {
     double seconds = 0;
-    bool steady = false, unpaced = false, asleep = false, wordsOk = true;
+    bool steady = false, unpaced = false, asleep = false, trace = false, wordsOk = true;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "steady") == 0) steady = true;
         else if (std::strcmp(argv[i], "unpaced") == 0) unpaced = true;
         else if (std::strcmp(argv[i], "asleep") == 0) asleep = true;
+        else if (std::strcmp(argv[i], "trace") == 0) trace = true;
         else wordsOk = false;
     }
     if (!wordsOk || !bench::ParseModeValue(argc, argv, 1, "paced", false, seconds)) {
-        std::fprintf(stderr, "usage: saver_paced paced SECONDS [steady] [unpaced] [asleep]\n");
+        std::fprintf(stderr, "usage: saver_paced paced SECONDS [steady] [unpaced] [asleep] [trace]\n");
         return 2;
     }
     if (unpaced) plat::SetFramePacingForTesting(false);
+    bench::TProbeSaver::trace = trace;
     plat::TApplication application;
     bench::InitApplication(application);
     bench::TProbeSaver* form = nullptr;

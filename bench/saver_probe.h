@@ -8,9 +8,12 @@
 #include <GL/glx.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "bench/bench_clock.h"
 #include "platform/forms/Application.h"
@@ -27,23 +30,42 @@ public:
     // Set before the window is created: the first frame after Show prints first_swap_ns and ends
     // the loop.
     static inline bool reportFirstShownSwap = false;
+    // Set to trace each spin tick, frame slot, frame asked for (and by what) and frame drawn (the
+    // end of its swap) on stderr, on WAYLAND_DEBUG's clock and in its format, so the lines fall in
+    // among the protocol's (bench/wayland_trace.awk reads both).
+    static inline bool trace = false;
 
     long frames = 0;
     long ticks = 0;
+    const char* cause_ = "other";  // what is asking for frames now: a spin tick, a frame slot...
 
     void Create() override {
         TForm1::Create();
         SpinTimer->OnTimer = [this](plat::TObject* sender) {
             ++ticks;
+            if (trace) Trace("tick");
+            cause_ = "tick";
             SpinTimerTimer(sender);
+            cause_ = "other";
         };
+    }
+
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg != WM_FRAMESLOT) return TForm1::WndProc(msg, wParam, lParam);
+        if (trace) Trace(wParam ? "slot opens" : "slots from now on");
+        cause_ = "slot";
+        const LRESULT result = TForm1::WndProc(msg, wParam, lParam);
+        cause_ = "other";
+        return result;
     }
 
     // Counts the frames drawn (a paced frame may be left for later: then it is counted when drawn).
     void RenderFrame() override {
         const unsigned long before = FramesDrawn;
+        if (trace) Trace((std::string("frame asked (") + cause_ + ")").c_str());
         TForm1::RenderFrame();
         frames += static_cast<long>(FramesDrawn - before);
+        if (trace && FramesDrawn != before) Trace("frame swapped");
 #ifndef _WIN32
         if (reportFirstShownSwap && Visible() && FramesDrawn != before) {
             reportFirstShownSwap = false;
@@ -53,6 +75,16 @@ public:
             plat::Application->Terminate();
         }
 #endif
+    }
+
+    // WAYLAND_DEBUG's clock: the real-time clock in microseconds, cut to 32 bits.
+    static std::uint32_t WaylandDebugClock() {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    }
+    static void Trace(const char* what) {
+        const std::uint32_t at = WaylandDebugClock();
+        std::fprintf(stderr, "[%7u.%03u] trace %s\n", at / 1000, at % 1000, what);
     }
 
     // The state the fade ends in (full brightness), without waiting ten seconds for it.

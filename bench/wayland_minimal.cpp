@@ -1,9 +1,11 @@
 // The floor on Wayland: floor 2's scene (floor_scene.cpp, the saver's picture drawn the most
 // direct way) in one full-screen xdg_toplevel with EGL and desktop OpenGL, a frame drawn each time
 // the compositor's frame callback says the last one was used. No toolkit and no framework: what a
-// saver on Wayland costs above this is its own.
+// saver on Wayland costs above this is its own. With `layer` the surface is what the saver's is
+// instead, a layer surface on the overlay layer anchored to every edge: a compositor may show a
+// full-screen toplevel's buffer as it is (sway does) but composites a layer surface.
 //
-//   wayland_minimal [frames N | seconds T]
+//   wayland_minimal [layer] [frames N | seconds T]
 // Draws N frames, or for T seconds, or until SIGTERM/SIGINT; then prints frames, seconds, the
 // mean frame time, the CPU time of the loop and the surface size as key=value lines.
 #include <EGL/egl.h>
@@ -23,6 +25,7 @@
 
 #include "bench/bench_clock.h"
 #include "bench/floor_runner.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace bench {
@@ -36,7 +39,9 @@ struct Wayland {
     wl_display* display = nullptr;
     wl_compositor* compositor = nullptr;
     xdg_wm_base* wmBase = nullptr;
+    zwlr_layer_shell_v1* layerShell = nullptr;
     wl_surface* surface = nullptr;
+    zwlr_layer_surface_v1* layer = nullptr;  // instead of the toplevel
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
     wl_egl_window* eglWindow = nullptr;
@@ -57,6 +62,9 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
         w->compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
     else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0)
         w->wmBase = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+    else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0)
+        w->layerShell = static_cast<zwlr_layer_shell_v1*>(
+            wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
     (void)version;
 }
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -84,6 +92,16 @@ void OnToplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
 const xdg_toplevel_listener kToplevel = {OnToplevelConfigure, OnToplevelClose, OnToplevelBounds,
                                          OnToplevelCapabilities};
 
+void OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
+    auto* w = static_cast<Wayland*>(data);
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    w->pendingWidth = static_cast<int>(width);
+    w->pendingHeight = static_cast<int>(height);
+    w->configured = true;
+}
+void OnLayerClosed(void* data, zwlr_layer_surface_v1*) { static_cast<Wayland*>(data)->closed = true; }
+const zwlr_layer_surface_v1_listener kLayer = {OnLayerConfigure, OnLayerClosed};
+
 void OnFrameDone(void* data, wl_callback* callback, uint32_t) {
     static_cast<Wayland*>(data)->frameDone = true;
     wl_callback_destroy(callback);
@@ -106,7 +124,7 @@ bool DispatchOnce(Wayland& w, int timeoutMs = -1) {
     return wl_display_dispatch_pending(w.display) >= 0;
 }
 
-bool Open(Wayland& w) {
+bool Open(Wayland& w, bool onLayer) {
     w.display = wl_display_connect(nullptr);
     if (!w.display) {
         std::fprintf(stderr, "cannot connect to the Wayland display (WAYLAND_DISPLAY, XDG_RUNTIME_DIR)\n");
@@ -115,20 +133,31 @@ bool Open(Wayland& w) {
     wl_registry* registry = wl_display_get_registry(w.display);
     wl_registry_add_listener(registry, &kRegistry, &w);
     wl_display_roundtrip(w.display);
-    if (!w.compositor || !w.wmBase) {
-        std::fprintf(stderr, "the compositor offers no wl_compositor or xdg_wm_base\n");
+    if (!w.compositor || !w.wmBase || (onLayer && !w.layerShell)) {
+        std::fprintf(stderr, "the compositor offers no wl_compositor, xdg_wm_base or (for layer) layer shell\n");
         return false;
     }
     xdg_wm_base_add_listener(w.wmBase, &kWmBase, &w);
 
     w.surface = wl_compositor_create_surface(w.compositor);
-    w.xdgSurface = xdg_wm_base_get_xdg_surface(w.wmBase, w.surface);
-    xdg_surface_add_listener(w.xdgSurface, &kXdgSurface, &w);
-    w.toplevel = xdg_surface_get_toplevel(w.xdgSurface);
-    xdg_toplevel_add_listener(w.toplevel, &kToplevel, &w);
-    xdg_toplevel_set_title(w.toplevel, "wayland_minimal");
-    xdg_toplevel_set_app_id(w.toplevel, "wayland_minimal");
-    xdg_toplevel_set_fullscreen(w.toplevel, nullptr);
+    if (onLayer) {
+        // As the saver's: the compositor's choice of output, every edge, above everything.
+        w.layer = zwlr_layer_shell_v1_get_layer_surface(w.layerShell, w.surface, nullptr,
+                                                        ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "wayland_minimal");
+        zwlr_layer_surface_v1_set_size(w.layer, 0, 0);
+        zwlr_layer_surface_v1_set_anchor(w.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_exclusive_zone(w.layer, -1);
+        zwlr_layer_surface_v1_add_listener(w.layer, &kLayer, &w);
+    } else {
+        w.xdgSurface = xdg_wm_base_get_xdg_surface(w.wmBase, w.surface);
+        xdg_surface_add_listener(w.xdgSurface, &kXdgSurface, &w);
+        w.toplevel = xdg_surface_get_toplevel(w.xdgSurface);
+        xdg_toplevel_add_listener(w.toplevel, &kToplevel, &w);
+        xdg_toplevel_set_title(w.toplevel, "wayland_minimal");
+        xdg_toplevel_set_app_id(w.toplevel, "wayland_minimal");
+        xdg_toplevel_set_fullscreen(w.toplevel, nullptr);
+    }
     wl_surface_commit(w.surface);
     while (!w.configured && !stopAsked)
         if (!DispatchOnce(w)) return false;
@@ -189,13 +218,19 @@ void Close(Wayland& w) {
         eglTerminate(w.eglDisplay);
     }
     if (w.eglWindow) wl_egl_window_destroy(w.eglWindow);
+    if (w.layer) zwlr_layer_surface_v1_destroy(w.layer);
     if (w.toplevel) xdg_toplevel_destroy(w.toplevel);
     if (w.xdgSurface) xdg_surface_destroy(w.xdgSurface);
     if (w.surface) wl_surface_destroy(w.surface);
     if (w.display) wl_display_disconnect(w.display);
 }
 
-bool ParseArgs(int argc, char** argv, long& frames, double& seconds) {
+bool ParseArgs(int argc, char** argv, bool& onLayer, long& frames, double& seconds) {
+    onLayer = argc > 1 && std::strcmp(argv[1], "layer") == 0;
+    if (onLayer) {
+        --argc;
+        ++argv;
+    }
     if (argc == 1) return true;
     if (argc != 3) return false;
     char* end = nullptr;
@@ -210,10 +245,11 @@ bool ParseArgs(int argc, char** argv, long& frames, double& seconds) {
 }  // namespace
 
 int RunFloor(const char* name, int argc, char** argv, FloorScene& scene) {
+    bool onLayer = false;
     long frameLimit = 0;
     double secondsLimit = 0;
-    if (!ParseArgs(argc, argv, frameLimit, secondsLimit)) {
-        std::fprintf(stderr, "usage: %s [frames N | seconds T]\n", name);
+    if (!ParseArgs(argc, argv, onLayer, frameLimit, secondsLimit)) {
+        std::fprintf(stderr, "usage: %s [layer] [frames N | seconds T]\n", name);
         return 2;
     }
     struct sigaction stop {};
@@ -222,7 +258,7 @@ int RunFloor(const char* name, int argc, char** argv, FloorScene& scene) {
     sigaction(SIGINT, &stop, nullptr);
 
     Wayland w;
-    if (!Open(w)) {
+    if (!Open(w, onLayer)) {
         Close(w);
         return 1;
     }

@@ -3,16 +3,22 @@
 # renderer; as root it runs as the unprivileged user lumikowl, as the Wayland tests run it), and
 # per round, side by side in alternating order, BENCH_WAYLAND_SECONDS (10) of:
 #   - minimal: wayland_minimal, floor 2's scene in a full-screen xdg_toplevel with EGL, a frame per
-#     frame callback;
+#     frame callback (sway shows the toplevel's buffer as it is: direct scan-out);
+#   - layer: the same in an overlay layer surface over the output, as the saver's (sway composites
+#     it into the output's picture);
 #   - command: the command given (e.g. build-bench/app/lumiko /s), if any.
 # Each is stopped from outside after the same wall time (bench_measure --stop-after: CPU of the
 # process, all threads), its frames counted from outside (eglSwapBuffers, through the preloaded
 # swap_counter), and sway's own CPU over the run read from /proc. Ends with a markdown table: the
-# median over the rounds with the lowest and highest round, and the command's ratios to the floor.
+# median over the rounds with the lowest and highest round, and the command's ratios to the floors.
+# Then, with BENCH_WAYLAND_TRACE=1, one traced run of each floor and of the saver's own loop
+# (saver_paced, the fade over, with its ticks and slots traced) under WAYLAND_DEBUG=1, read by
+# bench/wayland_trace.awk: the frame callbacks, the compositor's time between them, the buffers
+# sent and when, the callbacks left unanswered.
 #
 #   bash bench/wayland_run.sh [COMMAND ARGS...]
 # Settings (environment): BENCH_BUILD_DIR (build-bench/), BENCH_ROUNDS (5), BENCH_WAYLAND_SECONDS
-# (10), BENCH_WAYLAND_SIZE (1920x1080). Records and the table go to $BENCH_BUILD_DIR/results-wayland/.
+# (10), BENCH_WAYLAND_SIZE (1920x1080), BENCH_WAYLAND_TRACE (0). Records and the table go to $BENCH_BUILD_DIR/results-wayland/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
@@ -26,7 +32,10 @@ for tool in sway swaymsg setpriv; do
 done
 
 source "$root/bench/common.sh"
-build_linux_bench "$build" wayland_minimal swap_counter bench_measure
+tracing=${BENCH_WAYLAND_TRACE:-0}
+targets=(wayland_minimal swap_counter bench_measure)
+[ "$tracing" = 1 ] && targets+=(saver_paced)
+build_linux_bench "$build" "${targets[@]}"
 bin=$build/bench
 [ -x "$bin/wayland_minimal" ] || { echo "wayland_minimal was not built (no Wayland or EGL development files)" >&2; exit 1; }
 start_records "$build/results-wayland"
@@ -98,8 +107,9 @@ run() {
   file "$label" sway_cpu_s "$(awk -v a="$before" -v b="$after" -v t="$ticks_per_s" 'BEGIN { print (b - a) / t }')"
 }
 r_minimal() { run minimal "$bin/wayland_minimal"; }
+r_layer() { run layer "$bin/wayland_minimal" layer; }
 r_command() { run command "${program[@]}"; }
-steps=(r_minimal)
+steps=(r_minimal r_layer)
 [ ${#program[@]} -gt 0 ] && steps+=(r_command)
 
 started=$(date +%s)
@@ -132,6 +142,11 @@ awk '
     stat("minimal", "frame_ms", "", "", "frame time ms, minimal", "%.2f")
     stat("minimal", "cpu_per_s", "", "", "CPU per wall s, minimal (process)", "%.3f")
     stat("minimal", "sway_cpu_per_s", "", "", "CPU per wall s, sway while minimal runs", "%.3f")
+    stat("layer", "frames_per_s", "", "", "frames per s, layer", "%.1f")
+    stat("layer", "frame_ms", "", "", "frame time ms, layer", "%.2f")
+    stat("layer", "cpu_per_s", "", "", "CPU per wall s, layer (process)", "%.3f")
+    stat("layer", "sway_cpu_per_s", "", "", "CPU per wall s, sway while layer runs", "%.3f")
+    stat("layer", "frame_ms", "minimal", "frame_ms", "frame time, layer / minimal", "%.3f")
     stat("command", "frames_per_s", "", "", "frames per s, command", "%.1f")
     stat("command", "frame_ms", "", "", "frame time ms, command", "%.2f")
     stat("command", "cpu_per_s", "", "", "CPU per wall s, command (process)", "%.3f")
@@ -139,6 +154,25 @@ awk '
     stat("command", "frame_ms", "minimal", "frame_ms", "frame time, command / minimal", "%.3f")
     stat("command", "cpu_per_s", "minimal", "cpu_per_s", "CPU per wall s, command / minimal (process)", "%.3f")
     stat("command", "sway_cpu_per_s", "minimal", "sway_cpu_per_s", "CPU per wall s of sway, command / minimal", "%.3f")
+    stat("command", "frame_ms", "layer", "frame_ms", "frame time, command / layer", "%.3f")
+    stat("command", "cpu_per_s", "layer", "cpu_per_s", "CPU per wall s, command / layer (process)", "%.3f")
+    stat("command", "sway_cpu_per_s", "layer", "sway_cpu_per_s", "CPU per wall s of sway, command / layer", "%.3f")
   }' | tee "$results/table.md"
+
+# One traced run of each (not timed: the protocol log costs the program time of its own).
+if [ "$tracing" = 1 ]; then
+  traced() {  # label command...: its WAYLAND_DEBUG log and the trace's figures, one line
+    local label=$1
+    shift
+    WAYLAND_DEBUG=1 "$@" >/dev/null 2>"$results/trace-$label.log" || echo "  traced $label failed" >&2
+    echo "trace $label: $(awk -f "$root/bench/wayland_trace.awk" "$results/trace-$label.log" | tr '\n' ' ')"
+  }
+  {
+    echo "load $(cut -d' ' -f1 /proc/loadavg)"
+    traced minimal "$bin/wayland_minimal" seconds "$seconds"
+    traced layer "$bin/wayland_minimal" layer seconds "$seconds"
+    traced saver "$bin/saver_paced" paced "$seconds" steady trace
+  } | tee "$results/trace.txt"
+fi
 echo >&2
 echo "Records: $records; table: $results/table.md; whole run: $(($(date +%s) - started)) s" >&2

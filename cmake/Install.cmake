@@ -2,9 +2,12 @@
 #   bin/lumiko                                the program
 #   libexec/lumiko/lumiko-boxpicture.so       the message box's picture (X11 and Wayland), loaded when shown
 #   share/xscreensaver/config/lumiko.xml      XScreenSaver's settings description (command: -root)
-#   libexec/xscreensaver/lumiko -> bin/lumiko where XScreenSaver and xsecurelock look for programs
+#   libexec/xscreensaver/lumiko -> bin/lumiko where XScreenSaver, xsecurelock and MATE's screen
+#                                             saver look for programs
+#   share/applications/screensavers/lumiko.desktop  MATE's screen saver's entry (runs that link)
 #   share/man/man6/lumiko.6.gz                the manual page (screen savers are section 6)
 #   share/doc/lumiko/copyright, changelog.gz  what Debian's policy asks of every package
+#   share/lintian/overrides/lumiko            what Debian's checker is told (a Polish word)
 include(GNUInstallDirs)
 
 install(TARGETS lumiko RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -38,19 +41,35 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/install-links)
 file(CREATE_LINK ${lumiko_link_target} ${PROJECT_BINARY_DIR}/install-links/lumiko SYMBOLIC)
 install(FILES ${PROJECT_BINARY_DIR}/install-links/lumiko DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 
+# MATE's screen saver runs only programs found in its own folder or XScreenSaver's, named by their
+# full path: the entry names the link above under the prefix it is installed to (known only
+# while installing: CPack installs under /usr).
+install(CODE "
+  set(LUMIKO_XSCREENSAVER_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/resources/mate-screensaver/lumiko.desktop.in\"
+                 \"${PROJECT_BINARY_DIR}/install-entries/lumiko.desktop\" @ONLY)
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers\"
+       TYPE FILE FILES \"${PROJECT_BINARY_DIR}/install-entries/lumiko.desktop\")
+")
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lumiko)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumiko)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumiko")
 set(CPACK_PACKAGE_CONTACT "Lumiko <lumiko@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OpenGL screen saver: a lit, textured cube that spins")
-# Debian wants the description's lines under 80 characters.
-set(CPACK_PACKAGE_DESCRIPTION
-    "Lumiko shows a lit cube carrying three pictures, spinning while its lights\n\
-fade in. It runs inside XScreenSaver and xsecurelock (lumiko -root) or in\n\
-any X window (lumiko -window-id).")
+# The long description, how each desktop starts the saver among it: CPack puts a blank before
+# each line and " ." for an empty one; a line that starts with blanks is shown as it is. Its lines
+# stay under 80 characters, as Debian wants them.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/debian/description CPACK_PACKAGE_DESCRIPTION)
+set(CPACK_VERBATIM_VARIABLES ON)  # written into CPack's configuration as they are (quotes, backslashes)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips (packaging/debian/strip.cmake), not by CPack's plain strip.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_LUMIKO_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/debian/strip.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # lumiko_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lumiko.example.com")

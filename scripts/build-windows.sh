@@ -13,7 +13,7 @@ jobs=$(nproc)
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" test
 
 # A deb-src entry for every deb entry of this release, so apt-get source finds the sources on the
 # mirrors the machine already uses.

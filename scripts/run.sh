@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Quick start: set up, build and run the saver. On a display (X11 or Wayland) it runs there (any key
 # but F1 ends it); without one it runs on a virtual X server for 12 seconds and saves a screenshot.
+# Installs only what building and running needs (setup.sh run): none of the tests' packages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" lumiko  # the program alone (with the box module it loads)
+bash "$root/scripts/setup.sh" run
+# The program alone (with the box module it loads), configured without the tests.
+LUMIKO_TESTS=OFF bash "$root/scripts/build.sh" lumiko
 source "$root/scripts/xvfb.sh"
 lumiko="${BUILD_DIR:-$root/build}/app/lumiko"
 

@@ -101,7 +101,7 @@ pages() {
   wineserver -w 2>/dev/null || true
 }
 
-pages pl pl_PL.UTF-8 '^Instalator Wygaszacz ekranu Lumiko$' 'Lumiko'
+pages pl pl_PL.UTF-8 '^Instalator Wygaszacza ekranu Lumiko$' 'Lumiko'
 pages en C.UTF-8 '^Wygaszacz ekranu Lumiko Setup$' 'Lumiko'
 cp "$out/pl-1-welcome.png" "$root/docs/installer-welcome-pl.png"
 echo "Saved $root/docs/installer-welcome-pl.png"

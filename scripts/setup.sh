@@ -1,20 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Lumiko needs to build, run and test (only those missing), and
-# generates the Polish locale the text tests format numbers in (once). Runs apt-get and localedef
-# as root, or through sudo.
+# Installs the Debian 12 packages Lumiko needs (only those missing), for one of two sets:
+#   setup.sh run    building the program and running it (scripts/run.sh): compilers, the
+#                   libraries it links, and the virtual X server and tools the quick start uses
+#   setup.sh test   the run set and everything the tests use (scripts/test.sh, the default):
+#                   GoogleTest, the desks and lockers the saver is tried on, MinGW-w64 and Wine,
+#                   NSIS and lintian for the packages; it adds the i386 architecture for 32-bit
+#                   Wine and generates the Polish locale the text tests format numbers in (once)
+# Runs apt-get, dpkg and localedef as root, or through sudo.
 set -euo pipefail
+set_name=${1:-test}
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
-  libgl-dev libgl1-mesa-dri libglu1-mesa-dev libx11-dev libjpeg-dev libpng-dev
+  libgl-dev libgl1-mesa-dri libglu1-mesa-dev libx11-dev libjpeg-dev
   libpango1.0-dev libcairo2-dev
   fonts-dejavu-core
-  googletest libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick xmlstarlet
-  xserver-xephyr libxrandr-dev libxinerama-dev libxext-dev libxss-dev
+  libxrandr-dev libxinerama-dev libxext-dev
   libxkbcommon-dev libxtst-dev
   libwayland-dev libwayland-bin wayland-protocols libegl-dev libegl1-mesa-dev
+  # Without a display the quick start runs the saver on Xvfb and saves a screenshot.
+  xvfb xauth xdotool x11-utils x11-apps imagemagick
+)
+
+test_packages=(
+  "${run_packages[@]}"
+  libpng-dev
+  googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  x11-xserver-utils xmlstarlet
+  xserver-xephyr libxss-dev
   sway grim wtype swaybg
   kwin-wayland libglib2.0-dev
   xserver-xorg-core xserver-xorg-video-dummy
@@ -23,6 +37,10 @@ packages=(
   nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
   xsecurelock i3lock swaylock xss-lock xautolock
+  # MATE's screen saver runs the installed package; it reads its settings through dconf.
+  mate-screensaver dconf-gsettings-backend
+  # GTK, and so MATE, sees several monitors only as RandR outputs: Xvnc makes one per screen.
+  tigervnc-standalone-server
   nlohmann-json3-dev
   locales
   # 32-bit Windows programs (the x86 module, the installer) run under Debian's 32-bit Wine, beside
@@ -34,6 +52,12 @@ packages=(
   libxcomposite1:i386 libxfixes3:i386
 )
 
+case $set_name in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -43,14 +67,15 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  # Only the test set holds 32-bit packages: the run set leaves the machine's architectures alone.
+  if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386
   fi
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if ! locale -a 2>/dev/null | grep -qx 'pl_PL.utf8'; then
+if [ "$set_name" = test ] && ! locale -a 2>/dev/null | grep -qx 'pl_PL.utf8'; then
   echo "Generating the pl_PL.UTF-8 locale"
   $sudo localedef -i pl_PL -c -f UTF-8 -A /usr/share/locale/locale.alias pl_PL.UTF-8
 fi

@@ -65,6 +65,27 @@ if why32=$("$wine32" --version 2>&1); then
 else
   why32="this machine runs no 32-bit program ($(echo $why32 | tail -c 120))"
 fi
+# 32-bit Wine's X driver opens these at run time and, without one, quietly does less: one monitor
+# over a two-head desktop (Xinerama, RandR), drawing without XRender, no pixel format without the
+# GL. Debian only recommends most of them, so a machine may lack any: each is looked for first, so
+# that a missing one fails here by name rather than later as a wrong picture.
+wine32_x_libraries=(libXinerama.so.1 libXrandr.so.2 libXrender.so.1 libXi.so.6 libXcursor.so.1
+                    libXcomposite.so.1 libXfixes.so.3 libXxf86vm.so.1 libXext.so.6 libGL.so.1)
+if [ -n "$runs32" ]; then
+  loadable=$(/sbin/ldconfig -p 2>/dev/null | sed -n 's/^[[:space:]]*\([^ ]*\) (libc6) =>.*/\1/p')
+  for library in "${wine32_x_libraries[@]}"; do
+    if grep -qxF "$library" <<<"$loadable"; then
+      pass "32-bit Wine finds $library"
+    else
+      fail "32-bit Wine finds $library" "no 32-bit $library: bash scripts/setup.sh installs it"
+    fi
+  done
+  if [ "$failed" -gt 0 ]; then
+    echo "The x86 checks need every library above; not run."
+    runs32=""
+    why32="32-bit X libraries missing"
+  fi
+fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine takes its ANSI code page from the Unix locale and names Unix files in the locale's charset.
 # The C locale's Western code page (1252) on every machine, with UTF-8 file names, so the tests can
@@ -117,7 +138,7 @@ use_module() {
 
 for mod in x64 x86; do
   if [ "$mod" = x86 ] && [ -z "$runs32" ]; then
-    skip "x86 module under Wine (backend tests, every mode, keys, mouse, two monitors)" "$why32"
+    skip "x86 module under Wine (backend tests, every mode, keys, mouse, three monitors)" "$why32"
     continue
   fi
   use_module "$mod"

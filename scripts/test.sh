@@ -6,7 +6,7 @@
 # 1920x1080x24 by default). Fails when any test fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" test
 bash "$root/scripts/build.sh"
 
 build=${BUILD_DIR:-$root/build}

@@ -1,6 +1,8 @@
 ; The Windows installer of Lumiko. Built by packaging/windows/build-setup.sh, which passes:
 ;   PRODUCT_NAME, PUBLISHER, VERSION, VERSION_QUAD   from the modules' version information
 ;   MODULE64, MODULE32   the two built Lumiko.scr      ICON   resources/Lumiko.ico
+;   MODULE64_KB, MODULE32_KB   their sizes in KiB, rounded up
+;   PICTURE              the welcome and finish pages' picture (164 x 314, BMP)
 ;   OUT_FILE             the setup program to write    TARGET x86-unicode (runs on every Windows)
 ;
 ; It installs the module Windows itself runs: on 64-bit Windows the 64-bit Lumiko.scr into the
@@ -27,6 +29,10 @@ SetCompressor /SOLID lzma
 !define UNINSTALLER "uninstall.exe"
 
 Name "${PRODUCT_NAME}"
+; Polish puts the product's name in the genitive after "Instalator": the titles are the
+; installer's own (strings.nsh), not the language file's "Instalator $(^Name)".
+Caption "$(SetupCaption)"
+UninstallCaption "$(UninstallCaption)"
 OutFile "${OUT_FILE}"
 ; Only the uninstaller lives here; the module goes into the system folder.
 InstallDir "$PROGRAMFILES\Lumiko"
@@ -46,16 +52,23 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_ABORTWARNING_TEXT "$(AbortWarning)"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "$(OpenSettings)"
 !define MUI_FINISHPAGE_RUN_FUNCTION OpenScreenSaverSettings
 
+!define MUI_WELCOMEPAGE_TITLE "$(WelcomeTitle)"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_HEADER_SUBTEXT "$(ComponentsSubtitle)"
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_HEADER_SUBTEXT "$(InstallingSubtitle)"
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "$(FinishTitle)"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_HEADER_SUBTEXT "$(UninstallingSubtitle)"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 ; The first language is the one shown on systems that speak neither.
@@ -70,20 +83,6 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
     SetRegView 64
   ${EndIf}
 !macroend
-
-Function .onInit
-  !insertmacro UseNativeSystem
-  ${If} ${RunningX64}
-    StrCpy $INSTDIR "$PROGRAMFILES64\Lumiko"
-  ${EndIf}
-  UserInfo::GetAccountType
-  Pop $0
-  ${If} $0 != "admin"
-    MessageBox MB_ICONSTOP "$(NeedsAdmin)" /SD IDOK
-    SetErrorLevel 740  ; ERROR_ELEVATION_REQUIRED
-    Quit
-  ${EndIf}
-FunctionEnd
 
 Section "$(SectionModule)" SectionModule
   SectionIn RO
@@ -132,6 +131,25 @@ Section "$(SectionCurrent)" SectionCurrent
   DetailPrint "$(MadeCurrent)"
 SectionEnd
 
+; After the sections: it sets the module section's size.
+Function .onInit
+  !insertmacro UseNativeSystem
+  ; Space required: the one module this Windows gets, not both that the installer carries.
+  ${If} ${RunningX64}
+    StrCpy $INSTDIR "$PROGRAMFILES64\Lumiko"
+    SectionSetSize ${SectionModule} ${MODULE64_KB}
+  ${Else}
+    SectionSetSize ${SectionModule} ${MODULE32_KB}
+  ${EndIf}
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "admin"
+    MessageBox MB_ICONSTOP "$(NeedsAdmin)" /SD IDOK
+    SetErrorLevel 740  ; ERROR_ELEVATION_REQUIRED
+    Quit
+  ${EndIf}
+FunctionEnd
+
 Function OpenScreenSaverSettings
   ; The 64-bit Control Panel on 64-bit Windows: it lists the savers in the real System32.
   !insertmacro UseNativeSystem
@@ -143,21 +161,23 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
-  ; The previous screen saver comes back only while Lumiko is still the current one.
+  ; The previous screen saver comes back only while Lumiko is still the current one; with none
+  ; before Lumiko, none is left.
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${GetFileName} $0 $1
   ${If} $1 == "${MODULE_NAME}"
     ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "PreviousScreenSaver"
     ${If} $2 == ""
       DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+      DetailPrint "$(NoneBefore)"
     ${Else}
       WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $2
+      DetailPrint "$(Restored)"
     ${EndIf}
     ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "PreviousScreenSaveActive"
     ${If} $3 != ""
       WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" $3
     ${EndIf}
-    DetailPrint "$(Restored)"
   ${EndIf}
 
   Delete /REBOOTOK "$SYSDIR\${MODULE_NAME}"

@@ -22,7 +22,16 @@ while IFS= read -r line; do defines+=("-D$line"); done < <("$build/packaging/win
 
 mkdir -p "$(dirname "$out")"
 out=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The welcome and finish pages show the preview's emblem on the saver's black, at the pages' size.
+command -v convert >/dev/null || { echo "convert is missing (Debian package imagemagick)" >&2; exit 1; }
+picture=$work/welcome.bmp
+convert "$root/resources/Form3_Image1.jpg" -resize 164x164 -background black -gravity center \
+  -extent 164x314 -type TrueColor BMP3:"$picture"
+kib() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 # -V2: warnings and errors only; -WX: a warning is an error.
 LC_ALL=C.UTF-8 makensis -V2 -WX -INPUTCHARSET UTF8 "${defines[@]}" \
   "-DTARGET=$target" "-DMODULE64=$module64" "-DMODULE32=$module32" "-DICON=$root/resources/Lumiko.ico" \
+  "-DMODULE64_KB=$(kib "$module64")" "-DMODULE32_KB=$(kib "$module32")" "-DPICTURE=$picture" \
   "-DOUT_FILE=$out" "$root/packaging/windows/Lumiko.nsi"

@@ -1,6 +1,9 @@
 // Key and pointer messages shared by the POSIX backends.
 #include "platform/posix/posix_input.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/posix/posix_keys.h"
 
 namespace plat::posix {
@@ -59,7 +62,8 @@ WindowMessage ButtonMessage(DoubleClick& clicks, Button button, bool down, unsig
 
 WindowMessage WheelMessage(int delta, const Held& held, int x, int y) {
     if (delta == 0) return {};
-    return {WM_MOUSEWHEEL, MAKEWPARAM(KeyFlags(held), static_cast<WORD>(static_cast<short>(delta))), PackPoint(x, y)};
+    const short packed = static_cast<short>(std::clamp(delta, SHRT_MIN, SHRT_MAX));
+    return {WM_MOUSEWHEEL, MAKEWPARAM(KeyFlags(held), static_cast<WORD>(packed)), PackPoint(x, y)};
 }
 
 }  // namespace plat::posix

@@ -44,7 +44,8 @@ WindowMessage ButtonMessage(DoubleClick& clicks, Button button, bool down, unsig
                             int y);
 
 // The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the user) with the pointer
-// at x, y (screen coordinates where the backend has them); no message for 0.
+// at x, y (screen coordinates where the backend has them); no message for 0. A delta beyond the
+// 16 bits the message carries is kept within them, in its direction.
 WindowMessage WheelMessage(int delta, const Held& held, int x, int y);
 
 }  // namespace plat::posix

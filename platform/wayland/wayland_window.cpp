@@ -333,7 +333,10 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
 }
 
 void Window::FitBuffer(Surface& s) {
-    const int width = s.logicalWidth, height = s.logicalHeight;
+    // An output under one logical pixel (a mode 1 pixel wide at scale 2) gets a surface of 0: it is
+    // taken as one, since a viewport's destination and a buffer need a pixel at least (a 0 is a
+    // protocol error that would end the connection, and the saver on every other output).
+    const int width = std::max(1, s.logicalWidth), height = std::max(1, s.logicalHeight);
     int pixelWidth = width, pixelHeight = height;
     if (s.output) {
         s.part = s.output->desktop;

@@ -1,5 +1,5 @@
 // The X connection, error trapping, our window registry and the connection as the loop's event
-// source (merged motion and paints).
+// source (merged motion, wheel notches and paints).
 #include "platform/x11/x11_display.h"
 
 #include <algorithm>
@@ -26,6 +26,7 @@ std::map<Window, std::function<void(XEvent&)>> handlers;
 
 posix::EventSource& ConnectionSource();
 Window hostWindow = 0;
+bool hostGone = false;  // the host's window went: every error from then on is about what went with it
 
 int OnXError(Display* d, XErrorEvent* error) {
     if (trapping) {
@@ -33,9 +34,11 @@ int OnXError(Display* d, XErrorEvent* error) {
         return 0;
     }
     // A host may destroy its window, and ours inside it, at any moment: a request or a frame then
-    // names a window that is gone. Nothing is left to draw into, so the program ends, quietly.
-    if (hostWindow && (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-        EndProgram(TEndCause::HostGone);
+    // names a window that is gone, or a GC GLX failed to make for it. Nothing is left to draw
+    // into, so the program ends, quietly.
+    const int code = error->error_code;
+    if (hostWindow && (hostGone || code == BadWindow || code == BadDrawable || code == BadGC)) {
+        EndWithHost();
         return 0;
     }
     char text[256];
@@ -114,6 +117,10 @@ void RegisterHandler(Window window, std::function<void(XEvent&)> handler) { hand
 void UnregisterHandler(Window window) { handlers.erase(window); }
 
 void SetHostWindow(Window host) { hostWindow = host; }
+void EndWithHost() {
+    hostGone = true;
+    EndProgram(TEndCause::HostGone);
+}
 Window HostWindow() { return hostWindow; }
 Window FormParent() { return hostWindow ? hostWindow : Root(); }
 
@@ -138,21 +145,45 @@ void DispatchEvent(XEvent& event) {
     }
 }
 
-// Motion is reported as the latest position only, as the system's WM_MOUSEMOVE is.
-bool NextIsMotionFor(Window window) {
+// Whether the next queued event is one `alike` says goes with the one in hand.
+template <typename Alike>
+bool NextIs(Alike alike) {
     if (!XPending(display)) return false;
     XEvent next;
     XPeekEvent(display, &next);
-    return next.type == MotionNotify && next.xmotion.window == window;
+    return alike(next);
 }
 
 void HandleXEvents() {
     while (!lost && XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        // Motion is reported as the latest position only, as the system's WM_MOUSEMOVE is.
+        const Window window = event.xany.window;
         if (event.type == MotionNotify)
-            while (NextIsMotionFor(event.xmotion.window)) XNextEvent(display, &event);
-        DispatchEvent(event);
+            while (NextIs([&](const XEvent& e) { return e.type == MotionNotify && e.xany.window == window; }))
+                XNextEvent(display, &event);
+        // Wheel notches queued together: each is a message of its own, as on Windows, up to as
+        // many as a hand turns the wheel between two frames; the rest of a flood is dropped, so
+        // that what comes after it is handled at once.
+        TForm* wheelForm = IsWheel(event) ? FormFor(window) : nullptr;
+        if (wheelForm) {
+            constexpr int kNotchesATurn = 10;
+            int notches[kNotchesATurn];
+            int count = 0;
+            const auto take = [&] {
+                const int notch = WheelNotches(event.xbutton);
+                if (notch && count < kNotchesATurn) notches[count++] = notch;
+            };
+            take();
+            while (NextIs([&](const XEvent& e) { return IsWheel(e) && e.xany.window == window; })) {
+                XNextEvent(display, &event);
+                take();
+            }
+            for (int i = 0; i < count && !posix::QuitPosted(); ++i) DispatchFormWheel(wheelForm, event.xbutton, notches[i]);
+        } else {
+            DispatchEvent(event);
+        }
         if (posix::QuitPosted()) return;
     }
 }

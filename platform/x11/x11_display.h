@@ -96,6 +96,11 @@ void UnregisterHandler(Window window);
 
 // Translates one X event into window messages for `form` (x11_events.cpp).
 void DispatchFormEvent(TForm* form, XEvent& event);
+// The wheel: buttons 4 and 5 pressed and released. A form gets the notches of wheel events queued
+// together (merged by the connection, as motion is) in one message.
+bool IsWheel(const XEvent& event);
+int WheelNotches(const XButtonEvent& event);  // +1 away from the user, -1 towards them, 0 a release
+void DispatchFormWheel(TForm* form, const XButtonEvent& event, int notches);
 
 // Applies the cursor display counter to a window of ours.
 void ApplyCursor(Window window);
@@ -137,6 +142,11 @@ void WatchDisplayPower();
 // (0: on the root), and an error about a window that is gone means the host went: the program ends.
 void SetHostWindow(Window host);
 Window HostWindow();
+// The host's window went: the program ends quietly, and X errors from then on are not reported.
+void EndWithHost();
+// While hosted, asks the server whether the host is still there; when it is gone, EndWithHost and
+// true: a step that failed then failed because the host went, which is no fault to report.
+bool EndIfHostGone();
 Window FormParent();
 // False while the host window is unmapped (a settings dialog hiding its preview area).
 bool HostMapped();

@@ -42,16 +42,27 @@ void OnKey(TForm* form, XKeyEvent& event, bool down) {
 
 void OnButton(TForm* form, FormState& n, XButtonEvent& event, bool down) {
     posix::Held held = HeldOf(event.state);
-    // Buttons 4 and 5 are the wheel's notches away from the user and towards them.
-    if (event.button == Button4 || event.button == Button5) {
-        if (down) Send(form, posix::WheelMessage(event.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA, held,
-                                                 event.x_root, event.y_root));
-        return;
-    }
     Send(form, posix::ButtonMessage(n.doubleClick, ButtonOf(event.button), down, event.time, held, event.x, event.y));
 }
 
 }  // namespace
+
+int WheelNotches(const XButtonEvent& event) {
+    // Buttons 4 and 5 are the wheel's notches away from the user and towards them; their releases
+    // say nothing more.
+    if (event.type != ButtonPress) return 0;
+    return event.button == Button4 ? 1 : event.button == Button5 ? -1 : 0;
+}
+
+bool IsWheel(const XEvent& event) {
+    return (event.type == ButtonPress || event.type == ButtonRelease) &&
+           (event.xbutton.button == Button4 || event.xbutton.button == Button5);
+}
+
+void DispatchFormWheel(TForm* form, const XButtonEvent& event, int notches) {
+    if (!InputAllowed(*NativeOf(form))) return;
+    Send(form, posix::WheelMessage(notches * WHEEL_DELTA, HeldOf(event.state), event.x_root, event.y_root));
+}
 
 void DispatchFormEvent(TForm* form, XEvent& event) {
     FormState& n = *NativeOf(form);
@@ -99,7 +110,8 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             break;
         case ButtonPress:
         case ButtonRelease:
-            if (InputAllowed(n)) OnButton(form, n, event.xbutton, event.type == ButtonPress);
+            if (IsWheel(event)) DispatchFormWheel(form, event.xbutton, WheelNotches(event.xbutton));
+            else if (InputAllowed(n)) OnButton(form, n, event.xbutton, event.type == ButtonPress);
             break;
         case MotionNotify:
             if (InputAllowed(n))

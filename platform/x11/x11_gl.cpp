@@ -99,7 +99,9 @@ bool X11Backend::MakeCurrent(DeviceContext dc, RenderContext rc) {
     if (!window) return false;
     Bool ok = False;
     int error = x11::TrapErrors([&] { ok = glXMakeCurrent(d, window, static_cast<GLXContext>(rc)); });
-    return ok && !error;
+    if (ok && !error) return true;
+    x11::EndIfHostGone();  // the window went with its host: the program ends without a box
+    return false;
 }
 
 bool X11Backend::DeleteContext(RenderContext rc) {

@@ -2,6 +2,10 @@
 // window below all others that no window manager handles), created with our own GL visual, so
 // any InputOutput host will do, whatever its visual and depth. We select only structure events
 // on the host: its size to follow, its destruction to end on.
+#include <GL/gl.h>
+
+#include <algorithm>
+
 #include "platform/contract/Backend.h"
 #include "platform/contract/Host.h"
 #include "platform/contract/Windowing.h"
@@ -25,21 +29,38 @@ bool HostSize(int& width, int& height) {
     return true;
 }
 
+// Never a side longer than this: a frame's image of 16384 x 16384 pixels (1 GiB) is as large as
+// X and its libraries take whole (a host of 32767 x 32767 made libxcb abort in the first swaps).
+constexpr int kLongestSide = 16384;
+
+// The hosted form over the host: the host's size, or, where GL cannot draw a window that large
+// (its viewport's limit) or the limit above is passed, the largest it can, centred in the host,
+// so the picture's middle stays the host's middle. Asked with the form's context current.
+void FitToHost(bool always) {
+    // The size asked of the server, not an event's: Xephyr with Xinerama reports its first
+    // screen's size for the root in a ConfigureNotify, while the root spans every screen.
+    int width = 0, height = 0;
+    if (!hostedForm || !HostSize(width, height)) return;
+    GLint viewport[2] = {kLongestSide, kLongestSide};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int w = std::min({width, static_cast<int>(viewport[0]), kLongestSide});
+    const int h = std::min({height, static_cast<int>(viewport[1]), kLongestSide});
+    const int left = (width - w) / 2, top = (height - h) / 2;
+    if (always || left != hostedForm->Left() || top != hostedForm->Top() || w != hostedForm->ClientWidth() ||
+        h != hostedForm->ClientHeight())
+        hostedForm->SetBounds(left, top, w, h);
+}
+
 void OnHostEvent(XEvent& event) {
     if (event.type == ConfigureNotify && hostedForm) {
-        // The size asked of the server, not the event's: Xephyr with Xinerama reports its first
-        // screen's size for the root in a ConfigureNotify, while the root spans every screen.
-        int width = 0, height = 0;
-        if (!HostSize(width, height)) return;
-        if (width != hostedForm->ClientWidth() || height != hostedForm->ClientHeight())
-            hostedForm->SetBounds(0, 0, width, height);
+        FitToHost(false);
     } else if (event.type == MapNotify || event.type == UnmapNotify) {
         // Shown again, the host exposes our window, which paints: nothing more to do here.
         hostMapped = event.type == MapNotify;
     } else if (event.type == DestroyNotify) {
         // Our window went with it: nothing more to draw into.
         hostedForm = nullptr;
-        EndProgram(TEndCause::HostGone);
+        x11::EndWithHost();
     }
 }
 
@@ -48,6 +69,13 @@ void OnHostEvent(XEvent& event) {
 namespace x11 {
 
 bool HostMapped() { return hostMapped; }
+
+bool EndIfHostGone() {
+    int width = 0, height = 0;
+    if (!x11::HostWindow() || HostSize(width, height)) return false;
+    x11::EndWithHost();
+    return true;
+}
 
 WindowHandle X11Backend::RootWindowHandle() { return x11::GetDisplay() ? x11::Root() : 0; }
 
@@ -91,7 +119,7 @@ bool X11Backend::ShowInHost(TForm& form) {
     int width = 0, height = 0;
     if (!HostSize(width, height)) return false;
     hostedForm = &form;
-    form.SetBounds(0, 0, width, height);
+    FitToHost(true);
     form.Show();
     // On the root we are the desktop's picture: below every other window.
     if (host == x11::Root()) XLowerWindow(d, window);

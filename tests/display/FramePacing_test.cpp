@@ -123,6 +123,32 @@ TEST_F(FramePacing, AFrameAskedForTooSoonIsDrawnAtTheNextSlotWithTheLatestState)
     EXPECT_EQ(form_->shownPhi, form_->Phi) << "the frame shows an older state than the latest tick's";
 }
 
+// A compositor that asks for frames (the window's WM_FRAMESLOT, as Wayland's frame callbacks give
+// it) decides when they are drawn: ticks between two slots draw nothing, and a slot that finds a
+// tick's frame pending draws it at once, with the latest tick's state, not at the tick after it
+// (which would miss the compositor's next frame); a slot that finds none stays open for the next
+// tick. The ticks are called by hand, so nothing here depends on the machine's speed.
+TEST_F(FramePacing, ASlotDrawsTheFrameTheTicksLeftAtOnce) {
+    form_->SpinTimer->SetEnabled(false);
+    form_->DispatchWindowMessage(WM_FRAMESLOT, 0, 0);  // frames wait for slots from now on
+    form_->DispatchWindowMessage(WM_FRAMESLOT, 1, 0);
+    form_->SpinTimerTimer(form_->SpinTimer);
+    const unsigned long frames = form_->FramesDrawn;
+    ASSERT_FALSE(form_->Pacer.Pending()) << "the first tick was not drawn in the open slot";
+    form_->SpinTimerTimer(form_->SpinTimer);
+    form_->SpinTimerTimer(form_->SpinTimer);
+    EXPECT_EQ(form_->FramesDrawn, frames) << "drawn ahead of the compositor's slot";
+    EXPECT_TRUE(form_->Pacer.Pending());
+    form_->DispatchWindowMessage(WM_FRAMESLOT, 1, 0);
+    EXPECT_EQ(form_->FramesDrawn, frames + 1) << "the slot left the pending frame for a later tick";
+    EXPECT_EQ(form_->shownPhi, form_->Phi) << "the frame shows an older state than the latest tick's";
+    form_->DispatchWindowMessage(WM_FRAMESLOT, 1, 0);
+    EXPECT_EQ(form_->FramesDrawn, frames + 1) << "a slot with nothing pending drew a frame";
+    form_->SpinTimerTimer(form_->SpinTimer);
+    EXPECT_EQ(form_->FramesDrawn, frames + 2) << "the tick after an open slot waited";
+    EXPECT_EQ(form_->shownPhi, form_->Phi);
+}
+
 // The server keeps nothing drawn into a window before it is first mapped: the frame the saver's
 // construction asks for, and those its ticks ask for before it is shown, wait for the first showing,
 // which draws one frame with the latest state.

@@ -248,6 +248,7 @@ TEST_F(X11Mouse, DoubleClickNeedsTheSameButtonNearbyAndSoon) {
 }
 
 TEST_F(X11Mouse, WheelNotchChangesTheDistanceByATenth) {
+    // Queued together, as a quick turn of the hand: each notch still counts.
     Run("mousemove 640 360 click 4 click 4 click 5");
     Fence(600, 300);
     auto b = form_->Buttons();
@@ -323,6 +324,28 @@ TEST_F(X11Mouse, DragBeyondTheWindowsTopLeftTurnsBackwards) {
     ASSERT_TRUE(WaitForButtons(5));
     EXPECT_EQ(form_->Buttons()[4].x, g.x + 10);
     EXPECT_EQ(form_->Buttons()[4].y, g.y + 20);
+}
+
+// A flood of wheel notches queued while the window is busy is cut to what a hand turns between two
+// frames: a few messages and frames instead of one each per notch, so what comes after the flood
+// is handled at once (uncut, 2000 notches on Xvfb, which draws every frame at once, held back a
+// key behind them for seconds).
+TEST_F(X11Mouse, AQueuedWheelFloodIsCutToATurnOfTheHand) {
+    Fence(640, 360);
+    form_->seen.clear();
+    form_->frames = 0;
+    constexpr int kNotches = 2000;
+    Run("click --repeat " + std::to_string(kNotches) + " --delay 0 4");  // queued: the window is not run
+    Fence(600, 300);
+    const auto turns = form_->Buttons();
+    ASSERT_FALSE(turns.empty());
+    EXPECT_LT(turns.size(), kNotches / 20u) << "wheel messages for " << kNotches << " notches";
+    EXPECT_LT(form_->frames, kNotches / 20) << "frames for " << kNotches << " notches";
+    for (const auto& t : turns) {
+        EXPECT_EQ(t.msg, static_cast<UINT>(WM_MOUSEWHEEL));
+        EXPECT_GE(GET_WHEEL_DELTA_WPARAM(t.wParam), 120) << "away from the user, a notch or more";
+    }
+    EXPECT_GT(form_->R, 10.0f) << "the camera moved away";
 }
 
 // Motion queued while the window is busy is taken as one move to the latest position.

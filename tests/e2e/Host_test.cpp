@@ -162,7 +162,10 @@ TEST(InHostSignals, EachEndsItAtOnceQuietly) {
 }
 
 // The host destroyed at different moments of the start: before lumiko looked at it, once its
-// window is inside, and once it draws. Each time it ends quietly (how soon is printed: within a second on an idle machine).
+// window is inside, once that window is made anew for the GL visual (the OpenGL start-up under
+// way), and once it draws. Each time it ends quietly, nothing on stderr: a host going away is no
+// failure of the OpenGL start-up, and the X errors it brings are not ours (how soon it ends is
+// printed: within a second on an idle machine).
 TEST(InHostFaults, HostDestroyedAtEachMomentOfTheStart) {
     ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
     int slowest = 0;
@@ -171,9 +174,19 @@ TEST(InHostFaults, HostDestroyedAtEachMomentOfTheStart) {
         HostWindow host(160, 120);
         const Window id = host.Id();
         Process lumiko = StartInHost({"-window-id", std::to_string(id)});
-        const int moment = round % 3;
+        const int moment = round % 4;
         if (moment == 1) WaitUntil([&] { return !host.Children().empty(); }, 10s);
         if (moment == 2) {
+            // A child other than the first one seen (or, had that one been missed, one shown).
+            Window first = 0;
+            WaitUntil([&] {
+                const std::vector<Window> children = host.Children();
+                if (children.empty()) return false;
+                if (!first) first = children.front();
+                return children.front() != first || host.WaitForShownChild(0) != 0;
+            }, 10s);
+        }
+        if (moment == 3) {
             const testsupport::Geometry at = testsupport::RootGeometry(host.Id());
             ASSERT_NE(host.WaitForShownChild(10000), 0u);
             WaitUntil([&] { return hostsupport::LookAtScene(at.x, at.y, 160, 120, host.Colour()).filled; }, 10s);
@@ -191,6 +204,51 @@ TEST(InHostFaults, HostDestroyedAtEachMomentOfTheStart) {
         EXPECT_EQ(lumiko.Stderr(), "");
     }
     std::cout << "[ host ] slowest end after its host: " << slowest << " ms\n";
+}
+
+// Hosts larger than GL draws into (llvmpipe's viewport takes 16384 pixels a side; unbounded, the
+// frames of a 32767-pixel square made libxcb abort within seconds): lumiko's window is the
+// largest GL takes, centred in the host, so the picture's middle is the host's middle. Each host
+// is placed with its middle on the screen, where the lit cube must show; lumiko goes on drawing
+// and ends with the host, quietly.
+TEST(InHugeHosts, TheWindowIsWhatGlTakesCentredInTheHost) {
+    ASSERT_TRUE(TestDisplay()) << "needs an X display: run under Xvfb (scripts/test.sh)";
+    Display* d = TestDisplay();
+    const int screenWidth = DisplayWidth(d, DefaultScreen(d)), screenHeight = DisplayHeight(d, DefaultScreen(d));
+    for (auto [width, height] : {std::pair{32767, 32767}, {32767, 200}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        HostWindow host(width, height);
+        host.Move(screenWidth / 2 - width / 2, screenHeight / 2 - height / 2);
+        Process lumiko = StartInHost({"-window-id", std::to_string(host.Id())});
+        const Window child = host.WaitForShownChild(30000);
+        ASSERT_NE(child, 0u) << lumiko.Stderr();
+        XWindowAttributes a{};
+        ASSERT_TRUE(XGetWindowAttributes(d, child, &a));
+        EXPECT_LE(a.width, 16384);
+        EXPECT_LE(a.height, 16384);
+        EXPECT_EQ(a.width, std::min(width, 16384)) << "as wide as GL draws, or the host";
+        EXPECT_EQ(a.height, std::min(height, 16384));
+        EXPECT_NEAR(a.x + a.width / 2.0, width / 2.0, 1) << "centred across the host";
+        EXPECT_NEAR(a.y + a.height / 2.0, height / 2.0, 1) << "centred down the host";
+        hostsupport::SceneCheck scene;
+        EXPECT_TRUE(WaitUntil([&] {
+            scene = hostsupport::LookAtScene(screenWidth / 2 - 50, screenHeight / 2 - 50, 100, 100, host.Colour());
+            return scene.lit || !lumiko.Running();
+        }, 120s)) << scene.Describe();
+        EXPECT_TRUE(scene.lit) << "the host's middle shows no lit cube: " << scene.Describe();
+        // Frames go on: the lights keep fading in.
+        const int before = hostsupport::MiddleBrightness(screenWidth / 2 - 50, screenHeight / 2 - 50, 100, 100);
+        EXPECT_TRUE(WaitUntil([&] {
+            return !lumiko.Running() ||
+                   hostsupport::MiddleBrightness(screenWidth / 2 - 50, screenHeight / 2 - 50, 100, 100) > before;
+        }, 120s));
+        ASSERT_TRUE(lumiko.Running()) << "ended by itself: signal " << lumiko.termSignal << "; " << lumiko.Stderr();
+        host.Destroy();
+        ASSERT_TRUE(lumiko.WaitFor(30000)) << "lumiko outlived its host";
+        EXPECT_EQ(lumiko.exitStatus, 0);
+        EXPECT_EQ(lumiko.termSignal, 0);
+        EXPECT_EQ(lumiko.Stderr(), "");
+    }
 }
 
 // Ids that name no window it can draw into: one line on stderr, status 1, no window made.

@@ -1,13 +1,17 @@
 // The saver on desktops of one and of several monitors: with one monitor the frame is the one it
 // always was, pixel for pixel; on a two-head server each monitor shows its own whole cube, the
-// mouse turns both and Escape ends it; a resolution change while it runs is followed.
+// mouse turns both and Escape ends it; on heads of different shapes (16:9 beside 4:3, a portrait
+// one) each cube is drawn for its own monitor's shape; a resolution change while it runs is followed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/Backdrop.h"
 #include "support/ScreenPictures.h"
@@ -128,6 +132,80 @@ TEST(TwoMonitors, EachShowsItsOwnCubeTheMouseTurnsBothAndEscapeEnds) {
     EXPECT_EQ(saver.exitStatus, 0);
     EXPECT_EQ(saver.termSignal, 0);
 }
+
+// Heads of different shapes side by side (top-aligned, as Xinerama reports them): each shows one
+// cube in its own middle, drawn for its own shape, so the cube's box has the same shape and the
+// same share of its monitor's width on each (the view's frustum is as wide everywhere). (Drawn with another monitor's aspect ratio, the cube
+// would be squeezed or stretched sideways there; with the desktop's, on every monitor.)
+struct Desk {
+    const char* name;
+    std::vector<std::pair<int, int>> heads;
+};
+
+void PrintTo(const Desk& d, std::ostream* out) { *out << d.name; }
+
+class MonitorsOfDifferentShapes : public ::testing::TestWithParam<Desk> {};
+
+TEST_P(MonitorsOfDifferentShapes, EachShowsACubeDrawnForItsOwnShape) {
+    const Desk& desk = GetParam();
+    std::vector<std::string> argv{"Xephyr", "+xinerama", "-nolisten", "tcp"};
+    int width = 0, height = 0;
+    for (auto [w, h] : desk.heads) {
+        argv.insert(argv.end(), {"-screen", std::to_string(w) + "x" + std::to_string(h)});
+        width += w;
+        height = std::max(height, h);
+    }
+    XServer host(XServer::Xvfb(std::to_string(width + 100) + "x" + std::to_string(height + 100) + "x24"));
+    ASSERT_FALSE(host.Display().empty()) << host.Log();
+    XServer nested(argv, host.Display());
+    ASSERT_FALSE(nested.Display().empty()) << nested.Log();
+    OnServer on(nested.Display());
+    ASSERT_TRUE(on.Open());
+    testsupport::Backdrop backdrop;
+
+    Process saver({LUMIKO_BINARY, "/s"});
+    Window window = testsupport::WaitForWindowByClass("lumiko", 30000);
+    ASSERT_NE(window, 0u) << saver.Stderr();
+    ASSERT_TRUE(WaitUntil([&] {
+        auto g = testsupport::RootGeometry(window);
+        return g.width == width && g.height == height;
+    }, 30s)) << "the window covers the desktop";
+    // A click stops the start-up spin; then the cubes come to rest as the lights fade in.
+    ASSERT_EQ(testsupport::Xdotool("mousemove " + std::to_string(desk.heads[0].first / 2) + " 10 click 1"), 0);
+    std::vector<testsupport::Geometry> monitors;
+    for (int left = 0; auto [w, h] : desk.heads) {
+        monitors.push_back({left, 0, w, h});
+        left += w;
+    }
+    auto cubeOnEach = [&](const Image& image) {
+        for (const auto& m : monitors)
+            if (!testsupport::OneCentredCube(testsupport::MeasureArea(image, width, m), m.width, m.height)) return false;
+        return true;
+    };
+    const Image still = testsupport::WaitUntilStill([&] { return Screen(width, height); }, 90s, cubeOnEach);
+    ASSERT_FALSE(still.empty()) << "no still lit cube in the middle of every monitor; " << saver.Stderr();
+    testsupport::SaveScreenshot(std::string(LUMIKO_BUILD_DIR) + "/saver-monitors-" + desk.name + ".png");
+    const testsupport::ColourSeen shown = testsupport::FindColour(still, width, backdrop.Colour(), {{0, 0, width, height}});
+    EXPECT_TRUE(shown.Nowhere()) << shown.Describe();
+    const BrightArea first = testsupport::MeasureArea(still, width, monitors[0]);
+    const double shape = double(first.right - first.left + 1) / (first.bottom - first.top + 1);
+    const double share = double(first.right - first.left + 1) / monitors[0].width;
+    for (const auto& m : monitors) {
+        SCOPED_TRACE(std::to_string(m.width) + "x" + std::to_string(m.height) + " at " + std::to_string(m.x));
+        const BrightArea cube = testsupport::MeasureArea(still, width, m);
+        EXPECT_NEAR(double(cube.right - cube.left + 1) / (cube.bottom - cube.top + 1), shape, 0.03)
+            << cube.Describe() << " / " << first.Describe();
+        EXPECT_NEAR(double(cube.right - cube.left + 1) / m.width, share, 0.02) << cube.Describe();
+    }
+    ASSERT_EQ(testsupport::Xdotool("key Escape"), 0);
+    ASSERT_TRUE(saver.WaitFor(10000)) << "still running after Escape";
+    EXPECT_EQ(saver.exitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desks, MonitorsOfDifferentShapes,
+                         ::testing::Values(Desk{"WideBesideFourThree", {{960, 540}, {640, 480}}},
+                                           Desk{"PortraitBesideWide", {{480, 640}, {960, 540}}}),
+                         [](const ::testing::TestParamInfo<Desk>& info) { return std::string(info.param.name); });
 
 // A resolution change while the saver runs (RandR): the window follows the new desktop size and
 // the cube stays centred.

@@ -25,6 +25,7 @@
 
 #include "support/Backdrop.h"
 #include "support/HostSupport.h"
+#include "support/Processes.h"
 #include "support/ScreenPictures.h"
 #include "support/TestSupport.h"
 #include "support/XServers.h"
@@ -34,36 +35,19 @@ namespace {
 namespace fs = std::filesystem;
 using hostsupport::Clock;
 using hostsupport::ElapsedMs;
+using testsupport::Alive;
+using testsupport::ProcList;
 using testsupport::TestDisplay;
 using testsupport::WaitUntil;
 using namespace std::chrono_literals;
 
 const char kAccount[] = "lumiko-saver";
 
-// NUL-separated /proc lists (cmdline, environ) as strings.
-std::vector<std::string> ProcList(pid_t pid, const char* what) {
-    std::vector<std::string> items;
-    std::string all = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/" + what), item;
-    for (char c : all) {
-        if (c) item += c;
-        else items.push_back(item), item.clear();
-    }
-    return items;
-}
-
 // The running (not zombie) processes named lumiko under `uid`.
 std::vector<pid_t> FindAllLumiko(uid_t uid) {
     std::vector<pid_t> found;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        struct stat info {};
-        if (stat(entry.path().c_str(), &info) != 0 || info.st_uid != uid) continue;
-        const std::string stat = testsupport::ReadFile(entry.path() / "stat");
-        const std::size_t close = stat.rfind(')');
-        if (stat.find("(lumiko)") == std::string::npos || close == std::string::npos || stat[close + 2] == 'Z') continue;
-        found.push_back(static_cast<pid_t>(std::stol(name)));
-    }
+    for (const testsupport::ProcessEntry& p : testsupport::ListProcesses())
+        if (p.uid == uid && p.name == "lumiko" && p.state != 'Z') found.push_back(p.pid);
     return found;
 }
 
@@ -71,12 +55,6 @@ std::vector<pid_t> FindAllLumiko(uid_t uid) {
 pid_t FindLumiko(uid_t uid) {
     const std::vector<pid_t> found = FindAllLumiko(uid);
     return found.empty() ? 0 : found.front();
-}
-
-bool Alive(pid_t pid) {
-    const std::string stat = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return close != std::string::npos && stat[close + 2] != 'Z';
 }
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }

@@ -36,4 +36,31 @@ long BoxPixels(const Picture& p) {
     return box;
 }
 
+namespace {
+bool IsFrame(const Rgb& p) { return IsColour(p, kBoxFrame); }
+}  // namespace
+
+Picture CutOutBox(const Picture& p) {
+    if (p.Empty()) return {};
+    const int y = p.height / 2;
+    for (int left = 0; left < p.width / 2; ++left) {
+        if (!IsFrame(p.At(left, y))) continue;
+        int top = y, bottom = y;
+        while (top > 0 && IsFrame(p.At(left, top - 1))) --top;
+        while (bottom + 1 < p.height && IsFrame(p.At(left, bottom + 1))) ++bottom;
+        int right = left;
+        while (right + 1 < p.width && IsFrame(p.At(right + 1, top))) ++right;
+        if (right - left < 100 || bottom - top < 60) continue;
+        bool ring = true;
+        for (int x = left; x <= right && ring; ++x) ring = IsFrame(p.At(x, bottom));
+        for (int row = top; row <= bottom && ring; ++row) ring = IsFrame(p.At(right, row));
+        if (!ring) continue;
+        Picture box{right - left + 1, bottom - top + 1, {}};
+        for (int row = top; row <= bottom; ++row)
+            for (int x = left; x <= right; ++x) box.pixels.push_back(p.At(x, row));
+        return box;
+    }
+    return {};
+}
+
 }  // namespace testsupport

@@ -60,4 +60,12 @@ long LightPixels(const Picture& p, int x, int y, int size);
 // The about box's face (F0F0F0) over a part of the output.
 long BoxPixels(const Picture& p);
 
+// A message box's outermost ring, drawn to whole pixels.
+constexpr unsigned long kBoxFrame = 0x7A7A7A;
+
+// The box centred on `p`: the outermost rectangle the output's middle row crosses whose ring is
+// the frame's colour all round (a box of a fractional size in pixels, placed between them, would
+// have an edge lost); empty when there is none.
+Picture CutOutBox(const Picture& p);
+
 }  // namespace testsupport

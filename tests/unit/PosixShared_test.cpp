@@ -103,6 +103,12 @@ TEST(PosixInput, EventsBecomeTheMessagesWindowsSends) {
     EXPECT_EQ(LOWORD(wheel.wParam), MK_LBUTTON);
     EXPECT_EQ(wheel.lParam, at);
     EXPECT_EQ(plat::posix::WheelMessage(0, {}, 0, 0).msg, 0u);
+    // A turn of many notches keeps its direction within the 16 bits of the message.
+    for (int notches : {2000, -2000, 274, -274}) {
+        SCOPED_TRACE(notches);
+        const short delta = static_cast<short>(HIWORD(plat::posix::WheelMessage(notches * WHEEL_DELTA, {}, 0, 0).wParam));
+        EXPECT_EQ(delta, notches > 0 ? 32767 : -32768);
+    }
 }
 
 }  // namespace

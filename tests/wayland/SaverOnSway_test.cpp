@@ -3,12 +3,15 @@
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
 // key, or a termination signal, ends it with status 0, and so does a lock screen, which then shows
 // everywhere; F1 shows the about box above it; an output added while it runs gets its cube, one
-// unplugged leaves the rest covered, the only one replugged gets it back; an output at scale 2 or
-// 1.5 is drawn at its full pixels.
+// unplugged leaves the rest covered, the only one replugged gets it back; outputs of different
+// shapes each get a cube drawn for their own shape; one made smaller than a
+// logical pixel leaves the rest covered; an output at scale 2 or 1.5 is drawn at its full pixels,
+// and at scale 2 the about box too.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -120,6 +123,54 @@ TEST(SaverOnSway, EachOutputShowsItsOwnCubeTheDragTurnsThemAndAKeyEnds) {
     EXPECT_EQ(saver->termSignal, 0);
     EXPECT_EQ(saver->Stderr(), "");
 }
+
+// Outputs of different shapes (16:9 beside 4:3; a portrait one, its mode 600x800, beside 16:9):
+// each shows one cube in its own middle drawn for its own shape, so the cube's box has the same
+// shape and the same share of its output's width on each (the view's frustum is as wide
+// everywhere). Drawn with another output's aspect ratio, or the desktop's, it would be squeezed
+// or stretched sideways.
+struct ShapedDesk {
+    std::vector<SwayOutput> outputs;
+    const char* name;
+};
+
+void PrintTo(const ShapedDesk& d, std::ostream* out) { *out << d.name; }
+
+class OutputsOfDifferentShapes : public ::testing::TestWithParam<ShapedDesk> {};
+
+TEST_P(OutputsOfDifferentShapes, EachShowsACubeDrawnForItsOwnShape) {
+    const ShapedDesk& desk = GetParam();
+    START_SESSION(sway, desk.outputs, WithPointer());
+    const std::vector<testsupport::SwayOutputState> outputs = sway.Outputs();
+    ASSERT_EQ(outputs.size(), desk.outputs.size());
+    auto saver = StartSaver(sway, outputs.front().name);
+    StopTheSpin(sway, outputs.front().rect.width / 2, outputs.front().rect.height / 2);
+    std::vector<Picture> pictures;
+    for (const auto& o : outputs) {
+        pictures.push_back(StillCube(sway, o.name));
+        ExpectOnlyTheSaver(pictures.back(), o.name);
+        ASSERT_FALSE(pictures.back().Empty()) << o.name;
+    }
+    const BrightArea first = testsupport::Measure(pictures[0].pixels, pictures[0].width);
+    const double shape = double(first.right - first.left + 1) / (first.bottom - first.top + 1);
+    const double share = double(first.right - first.left + 1) / pictures[0].width;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(outputs[i].name + " " + std::to_string(pictures[i].width) + "x" + std::to_string(pictures[i].height));
+        const BrightArea cube = testsupport::Measure(pictures[i].pixels, pictures[i].width);
+        EXPECT_NEAR(double(cube.right - cube.left + 1) / (cube.bottom - cube.top + 1), shape, 0.03)
+            << cube.Describe() << " / " << first.Describe();
+        EXPECT_NEAR(double(cube.right - cube.left + 1) / pictures[i].width, share, 0.02) << cube.Describe();
+    }
+    ASSERT_TRUE(sway.TypeKey("a"));
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
+    EXPECT_EQ(saver->exitStatus, 0);
+    EXPECT_EQ(saver->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SaverOnSway, OutputsOfDifferentShapes,
+                         ::testing::Values(ShapedDesk{{{960, 540}, {640, 480}}, "WideBesideFourThree"},
+                                           ShapedDesk{{{600, 800}, {960, 540}}, "PortraitBesideWide"}),
+                         [](const ::testing::TestParamInfo<ShapedDesk>& info) { return std::string(info.param.name); });
 
 // An idle daemon ends the saver with a signal: each ends it cleanly, status 0.
 TEST(SaverOnSway, TerminationSignalsEndItWithStatusZero) {
@@ -292,6 +343,91 @@ TEST(SaverOnSway, TheOnlyOutputUnpluggedAndAnotherPluggedInGetsTheSaver) {
     EXPECT_EQ(saver->exitStatus, 0);
     EXPECT_EQ(saver->Stderr(), "");
 }
+
+// The about box over the saver on an output of 1280x960 at scale 2 is drawn for its pixels: twice
+// as wide and as high as on an output of 640x480 at scale 1 (the same logical size), its text
+// finer than there (thinner rims per glyph), not the box at 1 with each pixel doubled, which is
+// what sway shows of a box drawn without the scale read. (The saver's own picture is the same
+// whether or not the scale is read: ScaledOutput.)
+Picture AboutBoxOn(const SwayOutput& output) {
+    SwaySession sway({output}, WithPointer());
+    if (!sway.Ready()) {
+        ADD_FAILURE() << sway.Log();
+        return {};
+    }
+    auto saver = StartSaver(sway, "HEADLESS-1");
+    if (!sway.TypeKey("F1")) return {};
+    Picture box;
+    const Image still = testsupport::WaitUntilStill(
+        [&] {
+            box = testsupport::CutOutBox(sway.Screenshot("HEADLESS-1"));
+            return box.pixels;
+        },
+        kDesktopLimit, [&](const Image& image) { return !image.empty(); });
+    EXPECT_FALSE(still.empty()) << "no about box; " << saver->Stderr();
+    sway.TypeKey("Return");
+    sway.TypeKey("Escape");
+    EXPECT_TRUE(saver->WaitFor(30000));
+    return still.empty() ? Picture{} : box;
+}
+
+TEST(SaverOnSway, AtScaleTwoTheAboutBoxIsDrawnForTheOutputsPixels) {
+    if (auto why = SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;
+    const Picture at1 = AboutBoxOn({640, 480});
+    const Picture at2 = AboutBoxOn({1280, 960, 2});
+    ASSERT_FALSE(at1.Empty() || at2.Empty());
+    EXPECT_EQ(at2.width, 2 * at1.width);
+    EXPECT_EQ(at2.height, 2 * at1.height);
+    const double sharp = testsupport::RimPerInk(at2, testsupport::kBoxFrame);
+    const double reference = testsupport::RimPerInk(at1, testsupport::kBoxFrame);
+    std::printf("about box at scale 2: rim per ink %.3f (at 1: %.3f)\n", sharp, reference);
+    EXPECT_LT(sharp, reference * 0.75) << "no finer than at scale 1";
+    long doubled = 0;
+    for (int y = 0; y < at2.height && y / 2 < at1.height; ++y)
+        for (int x = 0; x < at2.width && x / 2 < at1.width; ++x) {
+            const testsupport::Rgb& p = at2.At(x, y);
+            const testsupport::Rgb& q = at1.At(x / 2, y / 2);
+            doubled += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 24;
+        }
+    std::printf("pixels as at scale 1 doubled: %ld of %ld\n", doubled, at2.width * static_cast<long>(at2.height));
+    EXPECT_LT(doubled, at2.width * static_cast<long>(at2.height) * 99 / 100) << "the box at 1 with its pixels doubled";
+}
+
+// An output made smaller than one logical pixel while the saver runs (its mode 1x1 or 1x768 at
+// scale 2, which sway lays out 0 wide and configures the saver's surface there 0 wide): the saver
+// goes on, the other output still shows its own cube, the output given its mode back gets its cube
+// again, and a key ends the saver quietly.
+struct Degenerate {
+    const char* mode;
+    const char* name;
+};
+
+void PrintTo(const Degenerate& d, std::ostream* out) { *out << d.mode << " at scale 2"; }
+
+class DegenerateOutput : public ::testing::TestWithParam<Degenerate> {};
+
+TEST_P(DegenerateOutput, LeavesTheOtherOutputCovered) {
+    START_SESSION(sway, {{1024, 768}, {800, 600, 2}}, WithPointer());
+    auto saver = StartSaver(sway, "HEADLESS-2");
+    const testsupport::SwayReply changed = sway.Msg(std::string("output HEADLESS-2 mode --custom ") + GetParam().mode + " scale 2");
+    ASSERT_TRUE(changed.ok) << changed.reply;
+    StopTheSpin(sway, 512, 384);
+    const Picture other = StillCube(sway, "HEADLESS-1");
+    ASSERT_TRUE(saver->Running()) << "ended with the degenerate output: " << saver->Stderr();
+    ExpectOnlyTheSaver(other, "the other output");
+    const testsupport::SwayReply back = sway.Msg("output HEADLESS-2 mode 800x600 scale 2");
+    ASSERT_TRUE(back.ok) << back.reply;
+    ExpectOnlyTheSaver(StillCube(sway, "HEADLESS-2"), "the output given its mode back");
+    ASSERT_TRUE(sway.TypeKey("a"));
+    ASSERT_TRUE(saver->WaitFor(30000)) << "still running after a key";
+    EXPECT_EQ(saver->exitStatus, 0);
+    EXPECT_EQ(saver->termSignal, 0);
+    EXPECT_EQ(saver->Stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SaverOnSway, DegenerateOutput,
+                         ::testing::Values(Degenerate{"1x1", "OnePixel"}, Degenerate{"1x768", "OnePixelWide"}),
+                         [](const ::testing::TestParamInfo<Degenerate>& info) { return std::string(info.param.name); });
 
 // An output at a scale above 1 beside one of the same pixels at scale 1: the saver draws it at its
 // full pixels, so both show the same picture, edges as sharp and the cube as large. At 2 (512x384

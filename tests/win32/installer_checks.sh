@@ -16,7 +16,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumiko'
 installed='C:\windows\system32\Lumiko.scr'
 
 # The registry through the prefix's own reg.exe; on 64-bit Windows in its 64-bit view ($view).
-reg() { "$wine" reg "$@" $view; }
+reg() { bounded 120 "$wine" reg "$@" $view; }
 # The data of registry value $2 under key $1 ("" when there is none).
 reg_value() {
   reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
@@ -35,13 +35,13 @@ run_setup() {
   local pid=$!
   pids+=("$pid")
   wait_exit "$pid" 300
-  timeout 300 "$wineserver" -w 2>/dev/null
+  bounded 300 "$wineserver" -w 2>/dev/null
 }
 
 # Nothing of an earlier, interrupted run: no module, no entry (in either view), no uninstaller.
 forget_installation() {
-  "$wine" reg delete "$uninstall_key" /f $view >/dev/null 2>&1
-  [ -z "$view" ] || "$wine" reg delete "$uninstall_key" /f /reg:32 >/dev/null 2>&1
+  bounded 120 "$wine" reg delete "$uninstall_key" /f $view >/dev/null 2>&1
+  [ -z "$view" ] || bounded 120 "$wine" reg delete "$uninstall_key" /f /reg:32 >/dev/null 2>&1
   rm -f "$system32/Lumiko.scr" "$WINEPREFIX/drive_c/windows/syswow64/Lumiko.scr"
   rm -rf "$program_folder"
 }
@@ -97,8 +97,8 @@ installer_language() {
       "windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' ',')"
   fi
   kill "$pid" 2>/dev/null
-  "$wineserver" -k 2>/dev/null
-  "$wineserver" -w 2>/dev/null
+  bounded 60 "$wineserver" -k 2>/dev/null
+  bounded 60 "$wineserver" -w 2>/dev/null
 }
 
 # Every check of one installer run in module $1's Windows.
@@ -115,7 +115,7 @@ installer_in() {
   if [ "$windows" = 64-bit ]; then
     mkdir -p "$work/locale"
     if localedef -i pl_PL -f UTF-8 "$work/locale/pl_PL.UTF-8" >"$work/localedef.log" 2>&1; then
-      installer_language "a Polish system (pl_PL.UTF-8)" pl_PL.UTF-8 '^Instalator Wygaszacz ekranu Lumiko$'
+      installer_language "a Polish system (pl_PL.UTF-8)" pl_PL.UTF-8 '^Instalator Wygaszacza ekranu Lumiko$'
     else
       fail "a Polish locale made for the installer" "$(tail -n 2 "$work/localedef.log" | tr '\n' ' ')"
     fi
@@ -132,7 +132,7 @@ installer_in() {
   check_installed "$on: installed"
 
   # The installed module, as Windows starts it for its settings.
-  box=$("$wine" "$version_box" "$installed" 2>&1 | tr -d '\r')
+  box=$(bounded 300 "$wine" "$version_box" "$installed" 2>&1 | tr -d '\r')
   if [[ $box == *"Wersja $version"* ]]; then
     pass "$on: the installed module's /c shows \"Wersja $version\""
   else
@@ -219,7 +219,7 @@ check_installed() {
   fi
   # 64-bit Windows lists the entry from its own view; none is left in the 32-bit one.
   if [ -n "$view" ]; then
-    if reg query "$uninstall_key" >/dev/null 2>&1 && ! "$wine" reg query "$uninstall_key" /reg:32 >/dev/null 2>&1; then
+    if reg query "$uninstall_key" >/dev/null 2>&1 && ! bounded 120 "$wine" reg query "$uninstall_key" /reg:32 >/dev/null 2>&1; then
       pass "$label: the entry is in the registry's 64-bit view, none in the 32-bit one"
     else
       fail "$label: the entry is in the registry's 64-bit view, none in the 32-bit one"

@@ -9,9 +9,12 @@
 # ---- The backend's own tests ------------------------------------------------------------------
 unit_tests() {
   local log=$work/unit-$mod.log xml=$work/unit-$mod.xml status
-  "$wine" "$unit" "--gtest_output=xml:Z:$xml" >"$log" 2>&1  # Wine's Z: is /
+  bounded 900 "$wine" "$unit" "--gtest_output=xml:Z:$xml" >"$log" 2>&1  # Wine's Z: is /
   status=$?
-  if ! report_gtest "$xml" "$mod unit"; then
+  if [ "$status" -eq 124 ]; then
+    fail "$mod unit tests ended within 15 minutes" "ended from outside; the last lines: $(tail -n 5 "$log" | tr '\n' ' ')"
+    bounded 60 "$wineserver" -k 2>/dev/null
+  elif ! report_gtest "$xml" "$mod unit"; then
     fail "$mod unit tests ran to the end" "status $status, no report"
     tail -n 30 "$log"
   elif [ "$(gtest_failures "$xml")" -gt 0 ]; then
@@ -188,13 +191,16 @@ ending_at_once() {
   done
 }
 
-# ---- /s on two monitors of different sizes ---------------------------------------------------
-# Wine reads the monitors from Xinerama when the X server has no RandR: an Xephyr with two screens,
-# 800x600 beside 1024x768, and RandR switched off, nested in an Xvfb of its own. A bright window
-# under everything (lumiko_backdrop) shows wherever the saver leaves a monitor uncovered. Wine's
-# explorer keeps the display it started on, so the Wine session is ended before and after.
+# ---- /s on monitors of different sizes and shapes ---------------------------------------------
+# Wine reads the monitors from Xinerama when the X server has no RandR: an Xephyr with three
+# screens, 800x600 (4:3), 1280x720 (16:9) and 600x800 (portrait) side by side, and RandR switched
+# off, nested in an Xvfb of its own. A bright window under everything (lumiko_backdrop) shows
+# wherever the saver leaves a monitor uncovered; each cube drawn for its own monitor's shape has
+# the same shape, and the same share of its monitor's width, on all three (one drawn with another
+# monitor's aspect ratio is squeezed or stretched). Wine's explorer keeps the display it started
+# on, so the Wine session is ended before and after.
 backdrop_colour=FF00FF
-monitors=("0 0 800 600" "800 0 1024 768")
+monitors=("0 0 800 600" "800 0 1280 720" "2080 0 600 800")
 
 # Of the last screenshot's area $1 ("x y width height"): the lit pixels' box, centred within 40
 # pixels and holding at least 1/20 of the area, gives "centred"; prints what was seen.
@@ -224,29 +230,29 @@ backdrop_in() {
     -fill white -opaque "#$backdrop_colour" -format '%[fx:round(mean*w*h)]' info:
 }
 
-two_monitors() {
+three_monitors() {
   local outer nested saver window box lit_report seen i m ok X Y WIDTH HEIGHT SCREEN WINDOW
-  local backdrop_tool=$linux/tests/lumiko_backdrop picture=$build/saver-two-monitors.png
+  local backdrop_tool=$linux/tests/lumiko_backdrop picture=$build/saver-three-monitors.png
   if [ ! -x "$backdrop_tool" ]; then
     cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
       cmake --build "$linux" -j"$(nproc)" --target lumiko_backdrop >/dev/null
   fi
-  start_server outer Xvfb -screen 0 1900x800x24 -nolisten tcp -noreset
+  start_server outer Xvfb -screen 0 2700x820x24 -nolisten tcp -noreset
   outer=$server_display
   local servers=("$server_pid")
   if [ -n "$outer" ]; then
     DISPLAY=$outer start_server nested Xephyr -extension RANDR +xinerama \
-      -screen 800x600 -screen 1024x768 -nolisten tcp -noreset
+      -screen 800x600 -screen 1280x720 -screen 600x800 -nolisten tcp -noreset
     servers=("$server_pid" "${servers[@]}")
   fi
   nested=$server_display
   if [ -z "$outer" ] || [ -z "$nested" ]; then
-    fail "$mod two monitors: Xephyr started" "$(tail -n 3 "$work/outer.log" "$work/nested.log" 2>/dev/null | tr '\n' ' ')"
+    fail "$mod three monitors: Xephyr started" "$(tail -n 3 "$work/outer.log" "$work/nested.log" 2>/dev/null | tr '\n' ' ')"
     for i in "${servers[@]}"; do kill "$i" 2>/dev/null; done
     return
   fi
-  "$wineserver" -k 2>/dev/null
-  "$wineserver" -w 2>/dev/null
+  bounded 60 "$wineserver" -k 2>/dev/null
+  bounded 60 "$wineserver" -w 2>/dev/null
   local main_display=$DISPLAY
   export DISPLAY=$nested
   "$backdrop_tool" "$backdrop_colour" >"$work/backdrop.out" 2>&1 &
@@ -261,14 +267,14 @@ two_monitors() {
   saver=$!
   pids+=("$saver")
   if ! window=$(wait_window '^OpenGL' 30); then
-    fail "$mod two monitors: /s shows its window"
+    fail "$mod three monitors: /s shows its window"
     wait_exit "$saver" 1
   else
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    if [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq 1824 ] && [ "$HEIGHT" -eq 768 ]; then
-      pass "$mod two monitors: /s covers the desktop {0,0,1824,768}"
+    if [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq 2680 ] && [ "$HEIGHT" -eq 800 ]; then
+      pass "$mod three monitors: /s covers the desktop {0,0,2680,800}"
     else
-      fail "$mod two monitors: /s covers the desktop {0,0,1824,768}" "window at $X,$Y size ${WIDTH}x$HEIGHT"
+      fail "$mod three monitors: /s covers the desktop {0,0,2680,800}" "window at $X,$Y size ${WIDTH}x$HEIGHT"
     fi
     # The lights fade in over ten seconds; the cubes spin meanwhile.
     for i in $(seq 1 60); do
@@ -284,38 +290,54 @@ two_monitors() {
       [ -n "$ok" ] && break
     done
     cp "$work/screen.png" "$picture"
-    echo "$mod two monitors: $lit_report screenshot $picture"
+    echo "$mod three monitors: $lit_report screenshot $picture"
     if [ -n "$ok" ]; then
-      pass "$mod two monitors: one lit cube centred on each monitor, the backdrop nowhere"
+      pass "$mod three monitors: one lit cube centred on each monitor, the backdrop nowhere"
     else
-      fail "$mod two monitors: one lit cube centred on each monitor, the backdrop nowhere" "$lit_report"
+      fail "$mod three monitors: one lit cube centred on each monitor, the backdrop nowhere" "$lit_report"
+    fi
+    # Each lit box's shape (width / height) and share of its monitor's width, from the report's
+    # "in WxH+X+Y" and "{x y w h}": within 3 % and 0.02 of the first monitor's.
+    if awk -v report="$lit_report" 'BEGIN {
+         n = split(report, parts, /; /)
+         for (i = 1; i < n; ++i) {
+           split(parts[i], m, /[{} ]+/); match(parts[i], /in [0-9]+x[0-9]+/)
+           split(substr(parts[i], RSTART + 3, RLENGTH - 3), box, "x")
+           shape = box[1] / box[2]; share = box[1] / m[4]
+           if (i == 1) { shape1 = shape; share1 = share }
+           else if (shape / shape1 > 1.03 || shape1 / shape > 1.03 || share - share1 > 0.02 || share1 - share > 0.02) exit 1
+         }
+       }'; then
+      pass "$mod three monitors: each cube drawn for its own monitor's shape"
+    else
+      fail "$mod three monitors: each cube drawn for its own monitor's shape" "$lit_report"
     fi
 
     # F1's box: on one monitor, the one that shows most of its owner (Windows' MonitorFromWindow).
     xdotool mousemove 400 300 key F1
     if box=$(wait_window '^Lumiko$' 10); then
       eval "$(xdotool getwindowgeometry --shell "$box")"
-      echo "$mod two monitors: the about box at $X,$Y size ${WIDTH}x$HEIGHT"
-      if [ "$X" -ge 800 ] && [ $((X + WIDTH)) -le 1824 ] && [ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le 768 ]; then
-        pass "$mod two monitors: F1's box sits on its owner's monitor (the 1024x768 one, which shows most of it)"
+      echo "$mod three monitors: the about box at $X,$Y size ${WIDTH}x$HEIGHT"
+      if [ "$X" -ge 800 ] && [ $((X + WIDTH)) -le 2080 ] && [ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le 720 ]; then
+        pass "$mod three monitors: F1's box sits on its owner's monitor (the 1280x720 one, which shows most of it)"
       else
-        fail "$mod two monitors: F1's box sits on its owner's monitor" "box at $X,$Y size ${WIDTH}x$HEIGHT"
+        fail "$mod three monitors: F1's box sits on its owner's monitor" "box at $X,$Y size ${WIDTH}x$HEIGHT"
       fi
       key_on_window "$box" Return
-      gone_window '^Lumiko$' 10 || fail "$mod two monitors: Return closes the about box"
+      gone_window '^Lumiko$' 10 || fail "$mod three monitors: Return closes the about box"
     else
-      fail "$mod two monitors: F1 opens the about box"
+      fail "$mod three monitors: F1 opens the about box"
     fi
     xdotool mousemove 400 300 key Escape
     wait_exit "$saver" 15
     if [ "$status" = 0 ]; then
-      pass "$mod two monitors: Escape ends it with status 0"
+      pass "$mod three monitors: Escape ends it with status 0"
     else
-      fail "$mod two monitors: Escape ends it with status 0" "$status"
+      fail "$mod three monitors: Escape ends it with status 0" "$status"
     fi
   fi
-  "$wineserver" -k 2>/dev/null
-  "$wineserver" -w 2>/dev/null
+  bounded 60 "$wineserver" -k 2>/dev/null
+  bounded 60 "$wineserver" -w 2>/dev/null
   for i in "${servers[@]}"; do kill "$i" 2>/dev/null; wait "$i" 2>/dev/null; done
   export DISPLAY=$main_display
 }
@@ -326,5 +348,5 @@ module_checks() {
   version_message
   preview
   ending_at_once
-  two_monitors
+  three_monitors
 }

@@ -1,6 +1,8 @@
 // The message loop on Windows: timers, and Terminate. Ticks that do not pile up and who takes the
 // quit message are the backend contract's cases (tests/contract/), which run here too.
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "Win32TestSupport.h"
 #include "platform/forms/Timer.h"
@@ -41,6 +43,30 @@ TEST_F(Win32Loop, TimerTicksFromTheLoopUntilDisabled) {
     timer.SetEnabled(false);
     HandleMessagesFor(3, 20);
     EXPECT_EQ(ticks, 3);
+}
+
+// Ticks against the clock, at the spin's 10 ms and the fade's 100 ms: a timer set to the wrong
+// interval turns the cube or fades the lights at the wrong speed, which counting ticks cannot see.
+// A busy machine only makes ticks late, never early, and a late tick is not made up: so the
+// shortest gap between two ticks shows a timer too slow (each gap at least twice its interval),
+// and the median gap one too fast.
+TEST_F(Win32Loop, TimersTickAtTheirIntervalsByTheClock) {
+    for (const UINT interval : {10u, 100u}) {
+        SCOPED_TRACE("interval " + std::to_string(interval) + " ms");
+        plat::TTimer timer(nullptr);
+        timer.SetInterval(interval);
+        std::vector<std::chrono::steady_clock::time_point> ticks;
+        timer.OnTimer = [&](plat::TObject*) { ticks.push_back(std::chrono::steady_clock::now()); };
+        const size_t count = std::max<size_t>(16, 1500 / interval);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return ticks.size() >= count; }, 120s));
+        timer.SetEnabled(false);
+        std::vector<double> gaps;  // in milliseconds
+        for (size_t i = 1; i < ticks.size(); ++i)
+            gaps.push_back(std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
+        std::sort(gaps.begin(), gaps.end());
+        EXPECT_LE(gaps.front(), interval * 1.5) << "every tick came late: the timer runs slow";
+        EXPECT_GE(gaps[gaps.size() / 2], interval * 0.7) << "most ticks came early: the timer runs fast";
+    }
 }
 
 TEST_F(Win32Loop, TimerFreedInItsOwnTickStopsCleanly) {

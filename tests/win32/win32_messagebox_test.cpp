@@ -9,6 +9,18 @@ class Win32MessageBox : public win32test::Win32Test {};
 
 // The box's static text control has this id in the system's message box template.
 const int kMessageTextId = 0xFFFF;
+// A box not found by its caption within this many 20 ms ticks (half a minute) is closed anyway, so
+// that a caption in the wrong code page fails its test instead of holding the run open.
+const int kTicksBeforeGivingUp = 1500;
+
+BOOL CALLBACK CloseIfBox(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32770") PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+// Closes every message box this thread has open, whatever its caption.
+void CloseThisThreadsBoxes() { EnumThreadWindows(GetCurrentThreadId(), CloseIfBox, 0); }
 
 TEST_F(Win32MessageBox, ShowsPolishTextsAndKeepsTimersTicking) {
     const plat::AnsiString caption = "Wygaszacz \xB3\xB9ki";                // ł ą
@@ -24,6 +36,7 @@ TEST_F(Win32MessageBox, ShowsPolishTextsAndKeepsTimersTicking) {
     timer.OnTimer = [&](plat::TObject*) {
         ++ticks;
         HWND box = FindWindowW(L"#32770", wideCaption.c_str());
+        if (!box && ticks >= kTicksBeforeGivingUp) CloseThisThreadsBoxes();
         if (!box || ticks < 5) return;  // a few ticks inside the box's own loop first
         foundBox = true;
         wchar_t buffer[256] = {};
@@ -50,15 +63,17 @@ TEST_F(Win32MessageBox, OwnedBoxDisablesItsOwnerWhileOpen) {
     plat::TTimer timer(nullptr);
     timer.SetInterval(20);
     bool ownerDisabled = false;
+    int ticks = 0;
     timer.OnTimer = [&](plat::TObject*) {
         HWND box = FindWindowW(L"#32770", L"Lumiko");
+        if (!box && ++ticks >= kTicksBeforeGivingUp) CloseThisThreadsBoxes();
         if (!box) return;
         ownerDisabled = !IsWindowEnabled(owner);
         EXPECT_EQ(GetWindow(box, GW_OWNER), owner);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     };
     plat::MessageBox(form.Handle(), "O programie", "Lumiko", MB_OK);
-    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(ownerDisabled) << "no box captioned Lumiko found";
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 

@@ -1,6 +1,15 @@
 # What the Windows checks under Wine share: sourced by scripts/test-windows.sh after it has set
 # `work` (a scratch folder), `pids` (processes to end at exit), `wineserver` and the screen's size.
 
+# Runs a command ($2...) for at most $1 seconds, then ends it (and, 10 s later, kills it): no
+# Windows program left waiting (a box nobody finds, a hung loader) can hold the run open. Its
+# status is the command's, or 124 when it ran out of time.
+bounded() {
+  local seconds=$1
+  shift
+  timeout -k 10 "$seconds" "$@"
+}
+
 # Waits up to $2 seconds for process $1 (a child of this shell) to end; sets `status` to its exit
 # status, or to "running" (and ends it).
 wait_exit() {
@@ -151,12 +160,12 @@ prepare_prefix() {
   fi
   if [ -e "$WINEPREFIX" ]; then
     echo "Making the Wine prefix $WINEPREFIX anew: not a $WINEARCH prefix with what this Wine installs"
-    "$wineserver" -k 2>/dev/null
+    bounded 60 "$wineserver" -k 2>/dev/null
     rm -rf "$WINEPREFIX"
   else
     echo "Creating the Wine prefix $WINEPREFIX ($WINEARCH)"
   fi
-  "$loader" wineboot -i >/dev/null 2>&1
+  bounded 300 "$loader" wineboot -i >/dev/null 2>&1
 }
 
 # The Wine loader for a Windows program: the 32-bit one for a 32-bit program.
