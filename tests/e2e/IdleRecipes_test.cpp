@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/Backdrop.h"
+#include "support/ReadmeRecipes.h"
 #include "support/ScreenPictures.h"
 #include "support/TempDir.h"
 #include "support/TestSupport.h"
@@ -35,8 +36,8 @@ using testsupport::XServer;
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-// The README's X11 recipe: its three lines, without their comments and trailing "&"; the second
-// line's comment names the other locker.
+// The README's X11 recipe (`<!-- recipe: xss-lock -->`): its three lines, without their comments
+// and trailing "&"; the second line's comment names the other locker.
 struct Recipe {
     std::string xset, xssLock, otherXssLock, xautolock;
 };
@@ -48,18 +49,9 @@ std::string Trim(const std::string& text) {
 }
 
 Recipe ReadRecipe() {
-    std::ifstream readme(std::string(LUMIKO_SOURCE_DIR) + "/README.md");
+    std::istringstream lines(testsupport::ReadmeRecipe("xss-lock"));
     Recipe recipe;
-    bool inX11 = false, inBlock = false;
-    for (std::string line; std::getline(readme, line);) {
-        if (line.rfind("**X11**", 0) == 0) inX11 = true;
-        if (!inX11) continue;
-        if (line.rfind("```", 0) == 0) {
-            if (inBlock) break;
-            inBlock = true;
-            continue;
-        }
-        if (!inBlock) continue;
+    for (std::string line; std::getline(lines, line);) {
         const auto hash = line.find('#');
         const std::string command = Trim(line.substr(0, hash));
         const std::string comment = hash == std::string::npos ? "" : line.substr(hash + 1);
