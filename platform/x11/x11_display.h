@@ -51,7 +51,7 @@ struct FormState : NativeState {
     bool yielded = false;
     // While nobody else asks for it, the keyboard and the pointer are held with active grabs, so a
     // window manager's key bindings do not act under the saver; let go whenever another client
-    // asks for a grab or maps a window over the saver, and taken again after a quiet second.
+    // asks for a grab, and taken again after a quiet second while the saver is uncovered.
     bool holding = false;
     double releasedAt = 0;  // NowMs
     std::unique_ptr<GrabRequestWatch> grabRequests;

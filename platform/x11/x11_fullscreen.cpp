@@ -9,9 +9,10 @@
 // holds back, so the key that wakes the saver acts on nothing under it. An X server gives an
 // active grab to one client only, and a screen locker that starts while the saver runs must get
 // its grabs (lockers retry a refused grab for a second or two, then give up), so the grabs go at
-// once when another client asks for a grab (seen through RECORD, x11_grab_requests.cpp) or maps a
-// window over the saver, and come back after a quiet second. A saver is not a locker, so it
-// yields to whatever takes the keyboard from it:
+// once when another client asks for a grab (seen through RECORD, x11_grab_requests.cpp) and come
+// back after a quiet second; while covered, or with a box of ours open, they are not taken. A
+// server without RECORD gets no grabs at all. A saver is not a locker, so it yields to whatever
+// takes the keyboard from it:
 // - another client's keyboard grab (a locker's) reaches us as a FocusOut in grab mode: the
 //   program ends;
 // - a window that covers us while another client holds the keyboard (a locker mapping its window
@@ -79,6 +80,9 @@ void LetGo(FormState& n) {
 void Hold(FormState& n) {
     const double kQuietMs = 1000;
     if (n.holding || n.yielded || !n.viewable || n.covered || n.disabledCount > 0) return;
+    // Without RECORD a locker asking for the input goes unheard: the saver holds nothing, and the
+    // lock wins (a window manager's bindings then reach it, as they reach the desk).
+    if (!n.grabRequests || !n.grabRequests->Watching()) return;
     if (NowMs() - n.releasedAt < kQuietMs) return;
     Display* d = GetDisplay();
     NoteOurGrab(d);
@@ -191,8 +195,6 @@ void OnFocusOut(FormState& n, const XFocusChangeEvent& event) {
 void OnCovered(FormState& n, const XVisibilityEvent& event) {
     n.covered = event.state != VisibilityUnobscured;
     if (!n.unmanaged || n.yielded || !n.covered || !n.viewable) return;
-    // A window mapped over the saver may be a locker's that asks for its grabs next.
-    LetGo(n);
     // (While we hold the keyboard nobody else does, and asking would let go of it.)
     if (!n.holding && KeyboardHeldElsewhere(GetDisplay(), n.window)) {
         Yield(n);

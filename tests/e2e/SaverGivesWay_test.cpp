@@ -2,8 +2,8 @@
 // its own (each fails when its rule alone is taken out). The other client is the test's own: a
 // connection that asks for the input as screen lockers do (a refused grab retried for a second,
 // as xsecurelock does), maps a window over the saver, or holds the input before the saver starts.
-// A server without the RECORD extension shows the rule that lets go of the grabs when a window
-// comes over the saver (the saver cannot hear requests there).
+// A server without the RECORD extension shows that the saver holds no grabs where it cannot hear
+// a locker ask for them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -105,13 +105,9 @@ const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         // Heard asking: the saver lets go, and the grab then taken ends it.
         {"AGrabAskedFor", true, nullptr, [](Claimant& c) { return c.GrabBothRetrying(); }},
-        // A window over the saver, then the grab (as i3lock does), where the saver cannot hear
-        // requests: it lets go when covered, and the grab then taken ends it.
-        {"CoveredThenAGrabWithoutRecord", false, nullptr,
-         [](Claimant& c) {
-             c.MapOverEverything();
-             return c.GrabBothRetrying();
-         }},
+        // Where the saver cannot hear requests (no RECORD) it holds nothing: the grab is granted
+        // at once and ends it.
+        {"AGrabWithoutRecord", false, nullptr, [](Claimant& c) { return c.GrabBothRetrying(); }},
         // The keyboard taken without the saver seeing a grab, then a window over it: covered while
         // the keyboard is held elsewhere, it ends.
         {"CoveredWhileTheKeyboardIsHeldElsewhere", true, nullptr,
