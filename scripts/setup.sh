@@ -16,7 +16,7 @@ run_packages=(
   libpango1.0-dev libcairo2-dev
   fonts-dejavu-core
   libxrandr-dev libxinerama-dev libxext-dev
-  libxkbcommon-dev
+  libxkbcommon-dev libxtst-dev
   libwayland-dev libwayland-bin wayland-protocols libegl-dev libegl1-mesa-dev
   # Without a display the quick start runs the saver on Xvfb and saves a screenshot.
   xvfb xauth xdotool x11-utils x11-apps imagemagick
@@ -36,7 +36,7 @@ test_packages=(
   xscreensaver dpkg-dev zip lintian man-db
   nsis
   openbox i3-wm xfwm4 xfconf dbus-daemon
-  xsecurelock i3lock swaylock swayidle
+  xsecurelock i3lock swaylock swayidle xss-lock xautolock
   # MATE's screen saver runs the installed package; it reads its settings through dconf.
   mate-screensaver dconf-gsettings-backend
   # GTK, and so MATE, sees several monitors only as RandR outputs: Xvnc makes one per screen.

@@ -64,11 +64,9 @@ void Pump(bool block, const std::function<bool()>& done) {
     MainThreadWaits(timeout);
     poll(fds.data(), fds.size(), timeout);
     MainThreadTurns();
+    const auto watching = watched;  // a call may stop a watch
     for (std::size_t i = 1; i < fds.size(); ++i)
-        if (fds[i].revents & POLLIN) {
-            auto call = watched[i - 1].second;
-            call();
-        }
+        if (fds[i].revents & POLLIN) watching[i - 1].second();
 }
 
 }  // namespace
@@ -93,6 +91,11 @@ void StartTimer(TTimer& timer) {
 void StopTimer(TTimer& timer) { timers.erase(std::remove(timers.begin(), timers.end(), &timer), timers.end()); }
 
 void WatchReadable(int fd, std::function<void()> onReadable) { watched.emplace_back(fd, std::move(onReadable)); }
+
+void UnwatchReadable(int fd) {
+    watched.erase(std::remove_if(watched.begin(), watched.end(), [fd](const auto& w) { return w.first == fd; }),
+                  watched.end());
+}
 
 void PostQuit() { quitPosted = true; }
 bool QuitPosted() { return quitPosted; }

@@ -47,6 +47,8 @@ void StopTimer(TTimer& timer);
 
 // The loop also waits on `fd` and calls `onReadable` when there is something to read.
 void WatchReadable(int fd, std::function<void()> onReadable);
+// Stops waiting on `fd` (before it is closed).
+void UnwatchReadable(int fd);
 
 // The quit message.
 void PostQuit();

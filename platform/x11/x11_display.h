@@ -22,6 +22,7 @@
 #include "platform/posix/posix_loop.h"
 #include "platform/x11/x11_atoms.h"
 #include "platform/x11/x11_backend.h"
+#include "platform/x11/x11_grab_requests.h"
 #include "platform/x11/x11_images.h"
 
 namespace plat {
@@ -41,6 +42,7 @@ struct FormState : NativeState {
     bool shownOnce = false;
     bool viewable = false;
     bool fullyObscured = false;
+    bool covered = false;  // partly or fully
     long style = 0;
     long exStyle = 0;
     int disabledCount = 0;  // modal boxes owned by this window
@@ -48,6 +50,13 @@ struct FormState : NativeState {
     // focus until something with a better claim takes the input (x11_fullscreen.cpp).
     bool unmanaged = false;
     bool yielded = false;
+    // While nobody else asks for it, the keyboard and the pointer are held with active grabs, so a
+    // window manager's key bindings do not act under the saver; let go whenever another client
+    // asks for a grab, and taken again after a quiet second while the saver is uncovered.
+    bool holding = false;
+    double releasedAt = 0;  // NowMs
+    std::unique_ptr<GrabRequestWatch> grabRequests;
+    std::unique_ptr<TTimer> holdAgain;
     double reclaimingSince = 0;  // rose or took the focus back in the second since then (NowMs)
     int reclaims = 0;
     // Double-click detection, as the system does it: the same button again within the time and distance.
@@ -118,6 +127,10 @@ void SetUnmanaged(FormState& n, bool unmanaged);
 // program ends.
 bool MayShowUnmanaged(FormState& n);
 void OnFocusOut(FormState& n, const XFocusChangeEvent& event);
+// Takes the keyboard and the pointer once the full-screen window is mapped (MapNotify).
+void OnShownUnmanaged(FormState& n);
+// Before the full-screen window goes: the grabs are let go once no key is down.
+void LetGoWhenKeysAreUp(FormState& n);
 void OnCovered(FormState& n, const XVisibilityEvent& event);
 
 // Listens for changes of the screen and its monitors (x11_monitors.cpp); called once the

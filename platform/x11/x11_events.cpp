@@ -80,6 +80,7 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             n.focusOnMap = false;
             n.paintPending = true;
             n.shownOnce = n.viewable = true;
+            OnShownUnmanaged(n);  // full screen takes the input
             break;
         case UnmapNotify:
             n.viewable = false;

@@ -93,6 +93,7 @@ void X11Backend::DestroyWindow(TForm& form) {
     FormState* n = NativeOf(&form);
     if (!n || !n->window) return;
     Display* d = GetDisplay();
+    if (d) LetGoWhenKeysAreUp(*n);
     UnregisterForm(n->window);
     n->pictures.clear();  // made for this window's visual
     if (d) {

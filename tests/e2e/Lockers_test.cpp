@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -138,6 +139,8 @@ TEST_P(LockScreen, TheLockGetsTheInputAndTheScreenAndTheSaverEnds) {
 
     std::unique_ptr<Process> saver;
     Running locker;
+    auto started = std::chrono::steady_clock::now();  // the second of the two programs
+    auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
     if (GetParam().order == Order::LockerAfterSaver) {
         saver = std::make_unique<Process>(std::vector<std::string>{LUMIKO_BINARY, "/s"});
         ASSERT_TRUE(WaitUntil([&] {
@@ -145,18 +148,22 @@ TEST_P(LockScreen, TheLockGetsTheInputAndTheScreenAndTheSaverEnds) {
             return testsupport::MeasureArea(screen, kDesktopWidth, kLeft).pixels > 1000 &&
                    testsupport::MeasureArea(screen, kDesktopWidth, kRight).pixels > 1000;
         }, 90s)) << "the saver shows its cubes first: " << saver->Stderr();
+        started = std::chrono::steady_clock::now();
         StartLocker(locker);
     } else {
         StartLocker(locker);
-        ASSERT_TRUE(WaitUntil([&] { return !locker->Running() || (KeyboardHeldElsewhere() && LockShows()); }, 60s));
+        ASSERT_TRUE(WaitUntil([&] { return !locker->Running() || (LockShows() && KeyboardHeldElsewhere()); }, 60s));
         ASSERT_TRUE(locker->Running()) << locker->Stderr();
         // From here on every window mapped on the desktop is reported to the test.
         XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
         XSync(d, True);
+        started = std::chrono::steady_clock::now();
         saver = std::make_unique<Process>(std::vector<std::string>{LUMIKO_BINARY, "/s"});
     }
 
     ASSERT_TRUE(saver->WaitFor(60000)) << "the saver still runs beside the lock";
+    std::printf("the saver ended %.2f s after the %s started\n", since(),
+                GetParam().order == Order::LockerAfterSaver ? "locker" : "saver");
     EXPECT_EQ(saver->exitStatus, 0) << saver->Stderr();
     EXPECT_EQ(saver->termSignal, 0);
     if (GetParam().order == Order::LockerBeforeSaver) {
@@ -172,8 +179,9 @@ TEST_P(LockScreen, TheLockGetsTheInputAndTheScreenAndTheSaverEnds) {
     }
 
     // The lock holds the input and shows on both monitors, with nothing of the desktop or the cube.
-    EXPECT_TRUE(WaitUntil([&] { return !locker->Running() || (KeyboardHeldElsewhere() && LockShows()); }, 60s))
+    EXPECT_TRUE(WaitUntil([&] { return !locker->Running() || (LockShows() && KeyboardHeldElsewhere()); }, 60s))
         << "the lock never showed whole";
+    std::printf("the lock seen whole with the keyboard %.2f s after the second program started\n", since());
     ASSERT_TRUE(locker->Running()) << "the locker gave up: " << locker->Stderr();
     // A key now is the lock's (it shows its password prompt): the lock stays, with the input.
     ASSERT_EQ(testsupport::Xdotool("key x"), 0);

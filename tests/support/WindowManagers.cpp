@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "support/WaitUntil.h"
 
@@ -36,11 +37,23 @@ WindowManager::WindowManager(const std::string& name) : name_(name) {
     }
     // Their output goes nowhere: a program they start must not hold the test's own output open.
     std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$@\" >/dev/null", "sh"};
+    // The bindings: each run of the command adds a line to a file of the test's own.
+    const std::string run = "sh -c 'echo ran >> " + (config_ / "runs") + "'";
     if (name == "openbox") {
-        argv.insert(argv.end(), {"openbox", "--sm-disable"});
+        std::ofstream(config_ / "rc.xml")
+            << "<?xml version=\"1.0\"?>\n<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><keyboard>\n"
+            << "<keybind key=\"A-Return\"><action name=\"Execute\"><command>"
+            << std::regex_replace(run, std::regex(">"), "&gt;") << "</command></action></keybind>\n"
+            << "<keybind key=\"W-Return\"><action name=\"Execute\"><command>"
+            << std::regex_replace(run, std::regex(">"), "&gt;") << "</command></action></keybind>\n"
+            << "<keybind key=\"A-S-q\"><action name=\"Close\"/></keybind>\n"
+            << "<keybind key=\"W-S-q\"><action name=\"Close\"/></keybind>\n</keyboard></openbox_config>\n";
+        argv.insert(argv.end(), {"openbox", "--sm-disable", "--config-file", config_ / "rc.xml"});
     } else if (name == "i3") {
         // Without a configuration i3 starts its first-run wizard.
-        std::ofstream(config_ / "i3.conf") << "# i3 config file (v4)\nfont pango:DejaVu Sans 8\n";
+        std::ofstream(config_ / "i3.conf") << "# i3 config file (v4)\nfont pango:DejaVu Sans 8\n"
+                                           << "bindsym Mod1+Return exec " << run << "\nbindsym Mod1+Shift+q kill\n"
+                                           << "bindsym Mod4+Return exec " << run << "\nbindsym Mod4+Shift+q kill\n";
         argv.insert(argv.end(), {"i3", "-c", config_ / "i3.conf"});
     } else if (name == "xfwm4") {
         // xfwm4 reads its settings through xfconf, which it reaches over a session bus: one of the
@@ -57,6 +70,13 @@ WindowManager::WindowManager(const std::string& name) : name_(name) {
     }
     process_ = std::make_unique<Process>(argv);
     started_ = WaitUntil([&] { return Announced() || process_->Ended(); }, std::chrono::seconds(60)) && Announced();
+}
+
+long WindowManager::CommandRuns() const {
+    std::ifstream runs(config_ / "runs");
+    long lines = 0;
+    for (std::string line; std::getline(runs, line);) ++lines;
+    return lines;
 }
 
 std::string WindowManager::Problem() const {
