@@ -30,6 +30,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::KeyboardHeldElsewhere;
 using testsupport::Process;
 using testsupport::WaitUntil;
 using testsupport::XServer;
@@ -81,14 +82,6 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 // What each locker shows while locked: i3lock's default grey, xsecurelock's blank.
 unsigned long LockColour(const Case& c) { return c.otherLocker ? 0x000000 : 0xA3A3A3; }
-
-bool KeyboardHeldElsewhere() {
-    Display* d = testsupport::TestDisplay();
-    const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    if (result == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
-    XSync(d, False);
-    return result == AlreadyGrabbed || result == GrabFrozen;
-}
 
 // The locker outlives xss-lock, which aborts once it has started it. While this lives, orphans
 // come to the test (a subreaper); at the end the lockers among them end with SIGTERM, as an unlock

@@ -28,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::Geometry;
 using testsupport::Image;
+using testsupport::KeyboardHeldElsewhere;
 using testsupport::Process;
 using testsupport::WaitUntil;
 using testsupport::XServer;
@@ -37,16 +38,6 @@ const Geometry& kRight = testsupport::kRightMonitor;
 const int kDesktopWidth = testsupport::kTwoMonitorsWidth, kDesktopHeight = testsupport::kTwoMonitorsHeight;
 
 Image Screen() { return testsupport::TwoMonitorsScreen(); }
-
-// True while some other client holds an active grab of the keyboard (asked as the saver asks: a
-// grab of our own is refused then).
-bool KeyboardHeldElsewhere() {
-    Display* d = testsupport::TestDisplay();
-    const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    if (result == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
-    XSync(d, False);
-    return result == AlreadyGrabbed || result == GrabFrozen;
-}
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
     std::vector<std::string> all;
@@ -167,13 +158,7 @@ TEST_P(LockScreen, TheLockGetsTheInputAndTheScreenAndTheSaverEnds) {
     EXPECT_EQ(saver->exitStatus, 0) << saver->Stderr();
     EXPECT_EQ(saver->termSignal, 0);
     if (GetParam().order == Order::LockerBeforeSaver) {
-        long mapped = 0;
-        XSync(d, False);
-        while (XPending(d)) {
-            XEvent event;
-            XNextEvent(d, &event);
-            mapped += event.type == MapNotify;
-        }
+        const long mapped = testsupport::MapsQueued(d);
         XSelectInput(d, DefaultRootWindow(d), NoEventMask);
         EXPECT_EQ(mapped, 0) << "the saver showed a window over the lock";
     }

@@ -156,13 +156,7 @@ TEST_P(SaverGivesWay, AndEnds) {
     ASSERT_TRUE(saver.WaitFor(30000)) << "the saver did not give way";
     EXPECT_EQ(saver.exitStatus, 0) << saver.Stderr();
     if (c.before) {
-        long mapped = 0;
-        XSync(d, False);
-        while (XPending(d)) {
-            XEvent event;
-            XNextEvent(d, &event);
-            mapped += event.type == MapNotify;
-        }
+        const long mapped = testsupport::MapsQueued(d);
         EXPECT_EQ(mapped, 0) << "the saver showed a window";
     }
 }

@@ -141,6 +141,25 @@ Window FocusedWindow() {
     return focus;
 }
 
+bool KeyboardHeldElsewhere() {
+    Display* d = TestDisplay();
+    const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+    XSync(d, False);
+    return result == AlreadyGrabbed || result == GrabFrozen;
+}
+
+long MapsQueued(Display* d) {
+    long mapped = 0;
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent event;
+        XNextEvent(d, &event);
+        mapped += event.type == MapNotify;
+    }
+    return mapped;
+}
+
 namespace {
 
 Window FindWindow(Window w, const std::function<bool(Window)>& match) {

@@ -62,6 +62,11 @@ private:
 bool Viewable(Window window);
 // The window that has the keyboard focus on the test's display (0 for none).
 Window FocusedWindow();
+// True while some other client holds an active grab of the keyboard (asked as the saver asks: a
+// grab of our own is refused then).
+bool KeyboardHeldElsewhere();
+// How many windows were mapped among the events queued for the test's display (they are taken).
+long MapsQueued(Display* d);
 
 // A shown (viewable) window whose WM_CLASS instance or whose name matches (first found, or 0);
 // polls up to `ms`.
