@@ -64,6 +64,8 @@ void StayAfterIOError(Display*, void*) {}
 
 }  // namespace
 
+bool ConnectionLost() { return lost; }
+
 std::string CannotOpenDisplay() {
     const char* name = XDisplayName(nullptr);
     return std::string("cannot open the X display \"") + (name ? name : "") + "\" (is DISPLAY set?)";

@@ -70,6 +70,8 @@ struct FormState : NativeState {
 };
 
 Display* GetDisplay();  // nullptr before Application->Initialize
+// The server went away: no Xlib call may be made on any of our connections any more.
+bool ConnectionLost();
 // The line that says DISPLAY names no server that lets us in.
 std::string CannotOpenDisplay();
 int Screen();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/posix/posix_loop.h"
+#include "platform/x11/x11_display.h"
 
 namespace plat::x11 {
 
@@ -55,11 +56,22 @@ GrabRequestWatch::GrabRequestWatch(Display* own, std::function<void(Window)> onR
     // Should the server go, the main connection reports it; this one just stays quiet.
     XSetIOErrorExitHandler(data_, [](Display*, void*) {}, nullptr);
     XFlush(data_);
-    posix::WatchReadable(ConnectionNumber(data_), [this] { XRecordProcessReplies(data_); });
+    posix::WatchReadable(ConnectionNumber(data_), [this] {
+        // A connection the server has dropped stays readable; RECORD's calls on it would crash.
+        if (ConnectionLost()) {
+            posix::UnwatchReadable(ConnectionNumber(data_));
+            return;
+        }
+        XRecordProcessReplies(data_);
+    });
 }
 
 GrabRequestWatch::~GrabRequestWatch() {
     if (!context_) return;
+    if (ConnectionLost()) {
+        if (data_) posix::UnwatchReadable(ConnectionNumber(data_));
+        return;
+    }
     if (data_) {
         posix::UnwatchReadable(ConnectionNumber(data_));
         XRecordDisableContext(own_, context_);

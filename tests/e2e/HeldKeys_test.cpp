@@ -5,6 +5,8 @@
 // box and the next saver must not take those repeats for a key of the user's. A real key ends them.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/record.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -27,27 +29,46 @@ bool KeyDown(Display* d, KeySym key) {
     return (keys[code / 8] >> (code % 8)) & 1;
 }
 
-// Presses of `key` delivered to `window` from now on, counted through a selection of the test's own
-// (several clients may select a window's key presses).
+// Presses of `key` the server makes from now on, whoever gets them (a saver holding the keyboard
+// grab gets them alone), seen through the RECORD extension on a connection of the test's own.
 class PressesOn {
 public:
-    PressesOn(Display* d, Window window, KeySym key) : d_(d), window_(window), code_(XKeysymToKeycode(d, key)) {
-        XSelectInput(d_, window_, KeyPressMask | StructureNotifyMask);
-        XSync(d_, False);
+    PressesOn(const std::string& display, KeySym key) : data_(XOpenDisplay(display.c_str())) {
+        Display* d = testsupport::TestDisplay();
+        code_ = XKeysymToKeycode(d, key);
+        XRecordRange* range = XRecordAllocRange();
+        range->device_events = {KeyPress, KeyPress};
+        XRecordClientSpec clients = XRecordAllClients;
+        context_ = XRecordCreateContext(d, 0, &clients, 1, &range, 1);
+        XFree(range);
+        XSync(d, False);
+        if (data_ && context_) XRecordEnableContextAsync(data_, context_, OnData, reinterpret_cast<XPointer>(this));
+    }
+    ~PressesOn() {
+        Display* d = testsupport::TestDisplay();
+        if (context_) {
+            XRecordDisableContext(d, context_);
+            XSync(d, False);
+        }
+        if (data_) XCloseDisplay(data_);
+        if (context_) XRecordFreeContext(d, context_);
     }
     int Count() {
-        while (XPending(d_)) {
-            XEvent event;
-            XNextEvent(d_, &event);
-            if (event.type == KeyPress && event.xkey.window == window_ && event.xkey.keycode == code_) ++count_;
-        }
+        if (data_) XRecordProcessReplies(data_);
         return count_;
     }
 
 private:
-    Display* d_;
-    Window window_;
-    KeyCode code_;
+    static void OnData(XPointer closure, XRecordInterceptData* data) {
+        auto* self = reinterpret_cast<PressesOn*>(closure);
+        if (data->category == XRecordFromServer && data->data_len >= 1 && data->data[0] == KeyPress &&
+            data->data[1] == self->code_)
+            ++self->count_;
+        XRecordFreeData(data);
+    }
+    Display* data_;
+    XRecordContext context_ = 0;
+    KeyCode code_ = 0;
     int count_ = 0;
 };
 
@@ -84,7 +105,7 @@ TEST(HeldKeys, AKeyLeftDownOnTheServerEndsNeitherTheNextBoxNorTheNextSaver) {
         ASSERT_NE(window, 0u) << lumiko.Stderr();
         ASSERT_TRUE(WaitUntil([&] { return testsupport::FocusedWindow() == window || !lumiko.Running(); }, 30s));
         // The server's repeats of the held key reach the window, and it stays.
-        PressesOn repeats(d, window, XK_Return);
+        PressesOn repeats(server.Display(), XK_Return);
         EXPECT_TRUE(WaitUntil([&] { return repeats.Count() >= 3 || !lumiko.Running(); }, 30s));
         EXPECT_TRUE(lumiko.Running()) << "ended by a key the user never pressed";
         // A key of the user's still ends it.
