@@ -95,7 +95,8 @@ done <<<"$names"
 
 # How each desktop starts the saver: every line of every recipe the README gives (the fenced
 # block after a line <!-- recipe: NAME -->, the lines the tests run) stands as written in the
-# manual page and in the package's description, so a recipe changed in one place only fails here.
+# manual page and in the package's description (there where it fits Debian's 80 columns, with its
+# two blanks before it), so a recipe changed in one place only fails here.
 # Compared with their blanks evened out, continued lines (ending in \) joined, comments left out.
 even_out() {
   sed -e ':a' -e '/\\$/N; s/\\\n[[:space:]]*//; ta' |
@@ -112,7 +113,8 @@ page_lines=$(even_out <<<"$packaged_page")
 description=$(dpkg-deb -f "$deb" Description | even_out)
 while IFS= read -r line; do
   grep -qxF -- "$line" <<<"$page_lines" || fail "the manual page lacks the README's line: $line"
-  grep -qxF -- "$line" <<<"$description" || fail "the package's description lacks the README's line: $line"
+  [ ${#line} -gt 77 ] || grep -qxF -- "$line" <<<"$description" ||
+    fail "the package's description lacks the README's line: $line"
 done <<<"$recipes"
 echo "recipes: $(wc -l <<<"$recipes") lines, the same in the README, the manual page and the description"
 
