@@ -18,10 +18,18 @@ installed='C:\windows\system32\Lumiko.scr'
 # The registry through the prefix's own reg.exe; on 64-bit Windows in its 64-bit view ($view).
 reg() { bounded 120 "$wine" reg "$@" $view; }
 # The data of registry value $2 under key $1 ("" when there is none).
+# A reg.exe started just as the Wine session winds down can come back with nothing at all (seen
+# once: a value read empty between two that read right), so an empty answer is asked again, twice
+# at most; a value that is really missing stays empty.
 reg_value() {
-  reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -v name="$2" '{ line = $0; sub(/^ +/, "", line) }
-      index(line, name " ") == 1 { sub(/^[^ ]+ +REG_[A-Z_]+ +/, "", line); print line; exit }'
+  local attempt value=""
+  for attempt in 1 2 3; do
+    value=$(reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+      awk -v name="$2" '{ line = $0; sub(/^ +/, "", line) }
+        index(line, name " ") == 1 { sub(/^[^ ]+ +REG_[A-Z_]+ +/, "", line); print line; exit }')
+    [ -n "$value" ] && break
+  done
+  echo "$value"
 }
 set_reg() { reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 # Equal, as Windows compares paths (letter case does not count).
