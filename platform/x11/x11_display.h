@@ -101,8 +101,8 @@ void UnregisterHandler(Window window);
 
 // Translates one X event into window messages for `form` (x11_events.cpp).
 void DispatchFormEvent(TForm* form, XEvent& event);
-// The wheel: buttons 4 and 5 pressed and released. A form gets the notches of wheel events queued
-// together (merged by the connection, as motion is) in one message.
+// The wheel: buttons 4 and 5 pressed and released. A form gets a message a notch; of notches
+// queued together the connection passes on the first ten (HandleXEvents).
 bool IsWheel(const XEvent& event);
 int WheelNotches(const XButtonEvent& event);  // +1 away from the user, -1 towards them, 0 a release
 void DispatchFormWheel(TForm* form, const XButtonEvent& event, int notches);
