@@ -68,6 +68,10 @@ public:
     virtual void ProcessMessages() = 0;
     virtual void PostQuitMessage(int exitCode) = 0;
     virtual WindowHandle ApplicationHandle() = 0;
+    // Ends the connection and frees everything the backend holds, once the application has
+    // destroyed its forms (~TApplication). Calls that still come after it (a timer freed late)
+    // do nothing.
+    virtual void Close() {}
 
     // --- Forms. The form's own properties are read through its public accessors; the backend's
     // state for it lives in form.NativeData() (set with form.SetNativeData()).

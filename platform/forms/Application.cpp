@@ -19,7 +19,11 @@ TApplication::TApplication() : TComponent(nullptr) {
 
 TApplication::~TApplication() {
     DestroyForms();
-    if (Application == this) Application = nullptr;
+    if (Application == this) {
+        Application = nullptr;
+        // The program's one application: nothing of the windowing system is needed after it.
+        if (BackendChosen()) CurrentBackend().Close();
+    }
 }
 
 void TApplication::AddForm(TForm* form) {
