@@ -1,6 +1,8 @@
 // The Wayland backend as the program's plat::Backend: each call goes to the pieces in this folder
-// (the connection, windows, GL, input, the message box); the loop and the timers are the shared
-// POSIX loop's. Hosting in another program's window is X11's alone: Backend's defaults answer for it.
+// (the connection, windows, GL, input, the message box), and everything they hold is the one
+// State the backend owns while it is open; the loop and the timers are the shared POSIX loop's.
+// Hosting in another program's window is X11's alone: Backend's defaults answer for it. Display
+// power is not told on Wayland (no display-power protocol is used): no WM_POWERBROADCAST comes.
 #pragma once
 
 #include <map>
@@ -8,14 +10,25 @@
 #include <string>
 
 #include "platform/posix/posix_backend.h"
+#include "platform/wayland/wayland_display.h"
+#include "platform/wayland/wayland_gl.h"
+#include "platform/wayland/wayland_input.h"
+#include "platform/wayland/wayland_window.h"
 
 namespace plat::wayland {
 
-class Connection;
-class Gl;
-class Input;
-class Window;
-struct FormState;
+// The backend's state for one form (TForm::NativeData()): its window, its handle and styles; the
+// window's reports go to the form's window procedure.
+struct FormState final : NativeState, WindowEvents {
+    TForm* form = nullptr;
+    WindowHandle handle = 0;
+    long style = 0, exStyle = 0;
+    int askedWidth = -1, askedHeight = -1;  // the form's normal size last handed to the window
+    std::unique_ptr<Window> window;
+
+    void Message(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Geometry(int left, int top, int width, int height) override;
+};
 
 class WaylandBackend final : public posix::PosixBackend {
 public:
@@ -27,8 +40,10 @@ public:
     ~WaylandBackend() override;
 
     bool Open(std::string& problem) override;
+    void Close() override;
     WindowHandle ApplicationHandle() override;
 
+    // --- Forms as windows
     void CreateWindow(TForm& form) override;
     WindowHandle Handle(const TForm& form) const override;
     bool HandleAllocated(const TForm& form) const override;
@@ -37,11 +52,7 @@ public:
     void ApplyFrame(TForm& form) override;
     void ApplyVisible(TForm& form) override;
     void Invalidate(TForm& form) override;
-    void PaintImages(TForm& form) override;
     bool OutOfSight(const TForm& form) const override;
-
-    int ShowCursor(bool show) override;
-    int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) override;
     long GetWindowLong(WindowHandle window, int index) override;
     long SetWindowLong(WindowHandle window, int index, long value) override;
     WindowHandle SetParent(WindowHandle child, WindowHandle newParent) override;
@@ -49,9 +60,17 @@ public:
     WindowHandle GetDesktopWindow() override;
     bool GetWindowRect(WindowHandle window, RECT* rect) override;
     bool IsWindow(WindowHandle window) override;
-    int ScreenWidth() override;
-    int ScreenHeight() override;
 
+    // --- Pictures
+    void PaintImages(TForm& form) override;
+
+    // --- Input
+    int ShowCursor(bool show) override;
+
+    // --- The message box
+    int MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) override;
+
+    // --- GL
     DeviceContext GetDC(WindowHandle window) override;
     int ReleaseDC(WindowHandle window, DeviceContext dc) override;
     int ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR* descriptor) override;
@@ -62,19 +81,38 @@ public:
     bool SwapBuffers(DeviceContext dc) override;
     ViewTarget BeginView(DeviceContext dc, const GlViewport& inWindow) override;
 
+    // --- Monitors
     std::vector<RECT> Monitors() override;
     RECT DesktopRect() override;
     double RefreshRate(WindowHandle window) override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+
+    // Everything the backend holds from Open to Close, with what each topic keeps.
+    struct State {
+        // The connection and what lives on it, declared in this order so that they go in reverse:
+        // input, GL, then the connection (its globals, outputs and our windows' registry).
+        std::unique_ptr<Connection> connection;
+        std::unique_ptr<Gl> gl;
+        std::unique_ptr<Input> input;
+        // The forms' windows, by handle.
+        std::map<WindowHandle, FormState*> forms;
+        WindowHandle nextHandle = 16;  // 1: the application's window, 2: the desktop's
+        long applicationStyle = 0;
+
+        // Lets go of the windows of forms still there, before what they live on goes.
+        ~State();
+    };
+
+    // The handles every Wayland session has.
+    static constexpr WindowHandle kApplicationHandle = 1;
+    static constexpr WindowHandle kDesktopHandle = 2;
 
 private:
+    // The form's state of `window`'s handle, while the backend is open; else null.
     FormState* StateOf(WindowHandle window) const;
 
-    std::unique_ptr<Connection> connection_;
-    std::unique_ptr<Gl> gl_;
-    std::unique_ptr<Input> input_;
-    std::map<WindowHandle, FormState*> forms_;
-    WindowHandle nextHandle_ = 16;  // 1: the application's window, 2: the desktop's
-    long applicationStyle_ = 0;
+    std::unique_ptr<State> state_;  // null before Open and after Close
 };
 
 }  // namespace plat::wayland

@@ -14,6 +14,7 @@
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/system/ProgramName.h"
+#include "platform/wayland/wayland_window.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -281,26 +282,26 @@ void Connection::OnGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
 }
 
 void Connection::OutputsChanged() {
+    LayOut();
     if (outputsChanged_) return;
     outputsChanged_ = true;
     Defer([this] {
         outputsChanged_ = false;
-        if (onOutputsChanged) onOutputsChanged();
+        ForEachWindow(&Window::OutputsChanged);
     });
 }
 
-std::vector<Output*> Connection::Outputs() const {
+void Connection::LayOut() {
     std::vector<Output*> all;
     for (const auto& o : outputs_) all.push_back(o.get());
     LayOutDesktop(all);
-    std::vector<Output*> ready;
+    laidOut_.clear();
     for (Output* o : all)
-        if (o->desktop.right > o->desktop.left) ready.push_back(o);
-    std::sort(ready.begin(), ready.end(), [](const Output* a, const Output* b) { return a->desktop.left < b->desktop.left; });
-    return ready;
+        if (o->desktop.right > o->desktop.left) laidOut_.push_back(o);
+    std::sort(laidOut_.begin(), laidOut_.end(),
+              [](const Output* a, const Output* b) { return a->desktop.left < b->desktop.left; });
+    desktop_ = DesktopOf(laidOut_);
 }
-
-RECT Connection::Desktop() const { return DesktopOf(Outputs()); }
 
 Output* Connection::OutputOf(const wl_output* output) const {
     for (const auto& o : outputs_)
@@ -308,67 +309,8 @@ Output* Connection::OutputOf(const wl_output* output) const {
     return nullptr;
 }
 
-void Connection::Defer(std::function<void()> call) { deferred_.push_back(std::move(call)); }
-
-void Connection::RunDeferred() {
-    // Each call runs once, in order, taken off the queue before it runs: a call may defer more,
-    // or run a nested loop (a message box's) that goes on with the queue where it stands.
-    while (!deferred_.empty()) {
-        std::function<void()> call = std::move(deferred_.front());
-        deferred_.pop_front();
-        call();
-    }
-}
-
-bool Connection::Roundtrip() {
-    if (lost_) return false;
-    if (wl_display_roundtrip(display_) < 0) {
-        Lost();
-        return false;
-    }
-    RunDeferred();
-    return true;
-}
-
-int Connection::Fd() { return lost_ ? -1 : wl_display_get_fd(display_); }  // poll() skips -1
-
-void Connection::HandleEvents() {
-    if (lost_) return;
-    // Read what arrived (without waiting), then handle everything queued.
-    if (wl_display_prepare_read(display_) == 0) {
-        pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
-        if (poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR))) {
-            if (wl_display_read_events(display_) < 0) Lost();
-        } else {
-            wl_display_cancel_read(display_);
-        }
-    }
-    if (wl_display_dispatch_pending(display_) < 0) Lost();
-    RunDeferred();
-}
-
-void Connection::PaintPending() {
-    if (onPaintPending) onPaintPending();
-    RunDeferred();
-}
-
-bool Connection::EventsQueued() {
-    if (!deferred_.empty()) return true;
-    if (lost_) return false;
-    if (wl_display_prepare_read(display_) != 0) return true;  // events wait in the queue
-    wl_display_cancel_read(display_);
-    return false;
-}
-
-void Connection::Flush() {
-    while (!lost_ && wl_display_flush(display_) < 0) {
-        if (errno != EAGAIN) {
-            Lost();
-            return;
-        }
-        pollfd fd{wl_display_get_fd(display_), POLLOUT, 0};
-        poll(&fd, 1, -1);
-    }
+void Connection::RemoveWindow(Window* window) {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
 void Connection::Lost() {

@@ -1,5 +1,6 @@
 // The connection to the Wayland compositor: the globals the backend binds, the outputs as they come
-// and go, and the connection as the shared POSIX loop's event source. Events are read with
+// and go (laid out as the desktop each time they change), the registry of our windows, and the
+// connection as the shared POSIX loop's event source. Events are read with
 // prepare_read/read_events so the loop's poll() is the only place that waits.
 #pragma once
 
@@ -25,6 +26,8 @@ struct wp_fractional_scale_manager_v1;
 struct zwp_keyboard_shortcuts_inhibit_manager_v1;
 
 namespace plat::wayland {
+
+class Window;
 
 class Connection final : public posix::EventSource {
 public:
@@ -57,19 +60,25 @@ public:
     // noted, never bound: the saver itself inhibits nothing.
     bool OffersInputInhibitor() const { return offersInputInhibitor_; }
 
-    // The ready outputs, laid out as the desktop (wayland_monitors.h), left to right.
-    std::vector<Output*> Outputs() const;
-    RECT Desktop() const;
+    // The ready outputs, laid out as the desktop (LayOutDesktop), left to right, and the desktop
+    // they make: laid out when outputs come, change (their `done`) or go.
+    const std::vector<Output*>& Outputs() const { return laidOut_; }
+    RECT Desktop() const { return desktop_; }
     // The output whose wl_output this is; null for one not (or no longer) known.
     Output* OutputOf(const wl_output* output) const;
 
-    // Called (after the events that caused it are all handled) when outputs came, went or changed.
-    std::function<void()> onOutputsChanged;
     // Runs `call` once the events being handled now are all handled: listeners report through it,
     // so a window procedure never runs inside libwayland's dispatch.
     void Defer(std::function<void()> call);
-    // Paints what is pending (the loop's merged paints).
-    std::function<void()> onPaintPending;
+
+    // Our windows on this connection. Each window and surface has an id of its own, never given
+    // to another: calls deferred past the moment they were made for find their window by it, and
+    // find none once it is gone, even when a new window has taken its address.
+    std::uint64_t NewId() { return ++lastId_; }
+    void AddWindow(Window* window) { windows_.push_back(window); }
+    void RemoveWindow(Window* window);
+    Window* FindWindow(std::uint64_t id) const;
+    const std::vector<Window*>& Windows() const { return windows_; }
 
     // An output's description is complete (its `done`).
     void OutputDone(Output& output);
@@ -91,6 +100,9 @@ private:
     void AddOutput(std::uint32_t name, std::uint32_t version);
     void RunDeferred();
     void OutputsChanged();
+    void LayOut();
+    // Calls `call` on each window there now that is still there when its turn comes.
+    void ForEachWindow(void (Window::*call)());
     void Lost();
 
     wl_display* display_ = nullptr;
@@ -108,8 +120,12 @@ private:
     zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit_ = nullptr;
     bool offersInputInhibitor_ = false;
     std::vector<std::unique_ptr<Output>> outputs_;
+    std::vector<Output*> laidOut_;  // the ready ones, left to right
+    RECT desktop_{};
     std::deque<std::function<void()>> deferred_;
     bool outputsChanged_ = false;
+    std::vector<Window*> windows_;
+    std::uint64_t lastId_ = 0;
 };
 
 // How long the compositor may take to answer a round trip while the connection opens: one that

@@ -1,4 +1,5 @@
 #include "platform/wayland/wayland_gl.h"
+#include "platform/wayland/wayland_backend.h"
 
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -7,10 +8,7 @@
 
 namespace plat::wayland {
 
-namespace {
-
-// The framebuffer-object calls are OpenGL 3.0's: asked from EGL, as libGL need not export them.
-struct FboCalls {
+struct Gl::FboCalls {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
     PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
@@ -23,18 +21,14 @@ struct FboCalls {
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
 };
 
-FboCalls& Fbo() {
-    static FboCalls calls;
-    return calls;
-}
+namespace {
 
 template <class T>
 void Load(T& call, const char* name) {
     call = reinterpret_cast<T>(eglGetProcAddress(name));
 }
 
-bool LoadFboCalls() {
-    FboCalls& f = Fbo();
+bool LoadFboCalls(Gl::FboCalls& f) {
     Load(f.genFramebuffers, "glGenFramebuffers");
     Load(f.deleteFramebuffers, "glDeleteFramebuffers");
     Load(f.bindFramebuffer, "glBindFramebuffer");
@@ -78,6 +72,7 @@ bool DirectPath(const std::vector<GlPart>& parts, int width, int height) {
 
 std::unique_ptr<Gl> Gl::Open(wl_display* display, std::string& problem) {
     std::unique_ptr<Gl> gl(new Gl);
+    gl->fboCalls_ = std::make_unique<FboCalls>();
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     gl->display_ = getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, display, nullptr)
@@ -109,7 +104,7 @@ std::unique_ptr<Gl> Gl::Open(wl_display* display, std::string& problem) {
         problem = "EGL cannot create a desktop OpenGL context";
         return nullptr;
     }
-    if (!eglMakeCurrent(gl->display_, EGL_NO_SURFACE, EGL_NO_SURFACE, gl->context_) || !LoadFboCalls()) {
+    if (!eglMakeCurrent(gl->display_, EGL_NO_SURFACE, EGL_NO_SURFACE, gl->context_) || !LoadFboCalls(*gl->fboCalls_)) {
         problem = "the desktop OpenGL context has no framebuffer objects";
         return nullptr;
     }
@@ -121,9 +116,9 @@ Gl::~Gl() {
     if (display_ == EGL_NO_DISPLAY) return;
     if (context_ != EGL_NO_CONTEXT) {
         if (fbo_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
-            Fbo().deleteFramebuffers(1, &fbo_);
-            Fbo().deleteRenderbuffers(1, &color_);
-            Fbo().deleteRenderbuffers(1, &depth_);
+            fboCalls_->deleteFramebuffers(1, &fbo_);
+            fboCalls_->deleteRenderbuffers(1, &color_);
+            fboCalls_->deleteRenderbuffers(1, &depth_);
         }
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
@@ -181,7 +176,7 @@ bool Gl::MakeCurrentOn(GlTarget* target) {
 bool Gl::EnsureFbo(int width, int height) {
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
-    FboCalls& f = Fbo();
+    FboCalls& f = *fboCalls_;
     if (!fbo_) {
         f.genFramebuffers(1, &fbo_);
         f.genRenderbuffers(1, &color_);
@@ -211,7 +206,7 @@ bool Gl::Bind(const std::vector<GlPart>& parts, int width, int height) {
     if (direct || boundForViews_) {
         GlTarget* target = parts.front().target;
         if (!MakeCurrentOn(target)) return false;
-        Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+        fboCalls_->bindFramebuffer(GL_FRAMEBUFFER, 0);
         target->drawn = true;  // the frame's opening clear lands here
         offscreen_ = false;
         return true;
@@ -239,7 +234,7 @@ ViewPlace Gl::BeginPart(const GlPart& part, int x, int y, int width, int height,
     ViewPlace place{x, y, width, height, false};
     GlTarget* target = part.target;
     if (target->surface == EGL_NO_SURFACE || !MakeCurrentOn(target)) return place;
-    Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+    fboCalls_->bindFramebuffer(GL_FRAMEBUFFER, 0);
     offscreen_ = false;
     viewsBegun_ = true;
     // The view in the part's pixels: from its bottom-left corner (GL counts rows from the bottom),
@@ -273,7 +268,7 @@ bool Gl::PresentViews(const std::vector<GlPart>& parts) {
             continue;
         }
         if (!p->target->drawn) {  // no view on it: the frame's background, as one framebuffer would show
-            Fbo().bindFramebuffer(GL_FRAMEBUFFER, 0);
+            fboCalls_->bindFramebuffer(GL_FRAMEBUFFER, 0);
             const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
             glDisable(GL_SCISSOR_TEST);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -303,7 +298,7 @@ bool Gl::Present(const std::vector<GlPart>& parts, int width, int height) {
             ok = eglSwapBuffers(display_, parts.front().target->surface);
         }
     } else {
-        FboCalls& f = Fbo();
+        FboCalls& f = *fboCalls_;
         for (const GlPart& p : parts) {
             if (p.target->surface == EGL_NO_SURFACE || !MakeCurrentOn(p.target)) continue;
             f.bindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -322,6 +317,44 @@ void Gl::Unbind() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     offscreen_ = false;
     boundForViews_ = false;
+}
+
+// --- The backend's calls: a form's device context is its Window; the render context is the one
+// EGL context.
+namespace {
+Window* WindowOfDc(DeviceContext dc) { return static_cast<Window*>(dc); }
+}  // namespace
+
+DeviceContext WaylandBackend::GetDC(WindowHandle window) {
+    FormState* s = StateOf(window);
+    return s ? static_cast<DeviceContext>(s->window.get()) : nullptr;
+}
+
+int WaylandBackend::ReleaseDC(WindowHandle, DeviceContext dc) { return dc ? 1 : 0; }
+
+// EGL chose the configuration when the connection opened: every window has the same one.
+int WaylandBackend::ChoosePixelFormat(DeviceContext dc, const PIXELFORMATDESCRIPTOR*) { return dc ? 1 : 0; }
+bool WaylandBackend::SetPixelFormat(DeviceContext dc, int format, const PIXELFORMATDESCRIPTOR*) { return dc && format == 1; }
+
+RenderContext WaylandBackend::CreateContext(DeviceContext dc) {
+    return dc && state_ ? static_cast<RenderContext>(state_->gl->Context()) : nullptr;
+}
+
+bool WaylandBackend::MakeCurrent(DeviceContext dc, RenderContext rc) {
+    if (!state_) return false;
+    if (!dc || !rc) {
+        state_->gl->Unbind();
+        return true;
+    }
+    return WindowOfDc(dc)->BindGl();
+}
+
+bool WaylandBackend::DeleteContext(RenderContext rc) { return rc != nullptr; }  // the one context lives with the connection
+
+bool WaylandBackend::SwapBuffers(DeviceContext dc) { return state_ && dc && WindowOfDc(dc)->Present(); }
+
+ViewTarget WaylandBackend::BeginView(DeviceContext dc, const GlViewport& inWindow) {
+    return state_ && dc ? WindowOfDc(dc)->BeginView(inWindow) : ViewTarget{inWindow, false};
 }
 
 }  // namespace plat::wayland

@@ -25,6 +25,8 @@ struct wl_egl_window;
 
 namespace plat::wayland {
 
+class Window;
+
 struct GlTarget {
     wl_egl_window* window = nullptr;
     EGLSurface surface = EGL_NO_SURFACE;
@@ -86,6 +88,13 @@ public:
     bool Offscreen() const { return offscreen_; }
     // Whether the last Bind was for a frame drawn view by view, straight into the parts' surfaces.
     bool BoundForViews() const { return boundForViews_; }
+    // The window the context was last bound to for its frames (Window::BindGl): it binds again
+    // when its surfaces change.
+    Window* BoundWindow() const { return boundWindow_; }
+    void SetBoundWindow(Window* window) { boundWindow_ = window; }
+
+    // The framebuffer-object calls are OpenGL 3.0's: asked from EGL, as libGL need not export them.
+    struct FboCalls;
 
 private:
     Gl() = default;
@@ -102,6 +111,8 @@ private:
     bool boundForViews_ = false;
     bool viewsBegun_ = false;  // BeginPart was called since Bind
     bool dropped_ = false;
+    Window* boundWindow_ = nullptr;
+    std::unique_ptr<FboCalls> fboCalls_;
 };
 
 // A frame covers `width` x `height` with one part alone: the direct path.

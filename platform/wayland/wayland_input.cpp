@@ -1,4 +1,5 @@
 #include "platform/wayland/wayland_input.h"
+#include "platform/wayland/wayland_backend.h"
 
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -7,7 +8,9 @@
 #include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/contract/Backend.h"
 #include "platform/posix/posix_input.h"
@@ -56,11 +59,21 @@ struct Input::State {
     Output* pointerOutput = nullptr;
     std::uint32_t enterSerial = 0;
     Point lastPoint{};
+    // Motion since the pointer's last frame: one WM_MOUSEMOVE at the latest place when the frame
+    // ends (wl_pointer.frame; each motion alone where the seat has no frames).
+    bool motionPending = false;
     unsigned buttons = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON held
     int discrete = 0;      // wheel notches told ahead of the axis event
     int cursorCount = 0;
     wl_cursor_theme* theme = nullptr;
     wl_surface* cursorSurface = nullptr;
+    // Messages made while libwayland dispatches, handed to their windows after it (Deliver).
+    struct Queued {
+        InputTarget* target;
+        posix::WindowMessage message;
+    };
+    std::deque<Queued> queued;
+    bool deliveryAsked = false;
 
     explicit State(Connection& c) : connection(c) {}
 
@@ -87,13 +100,30 @@ struct Input::State {
         wl_pointer_set_cursor(pointer, enterSerial, cursorSurface, static_cast<int>(image->hotspot_x),
                               static_cast<int>(image->hotspot_y));
     }
-    // Messages reach the window procedure after libwayland's dispatch (Connection::Defer), and not
-    // at all once the window is gone.
+    // Messages reach the window procedure after libwayland's dispatch (one Connection::Defer for
+    // all that came in it), and not at all once the window is gone.
     void Send(InputTarget* target, const posix::WindowMessage& m) {
         if (!target || !target->InputAllowed() || !m.msg) return;
-        connection.Defer([this, target, m] {
-            if (target == keyboardFocus || target == pointerFocus) target->Input(m.msg, m.wParam, m.lParam);
-        });
+        queued.push_back({target, m});
+        if (deliveryAsked) return;
+        deliveryAsked = true;
+        connection.Defer([this] { Deliver(); });
+    }
+    void Deliver() {
+        // Taken one by one off the queue: a window procedure may run a nested loop (a box's),
+        // which delivers what came meanwhile after what waits here.
+        deliveryAsked = false;
+        while (!queued.empty()) {
+            const Queued q = queued.front();
+            queued.pop_front();
+            if (q.target == keyboardFocus || q.target == pointerFocus)
+                q.target->Input(q.message.msg, q.message.wParam, q.message.lParam);
+        }
+    }
+    void SendMotion() {
+        if (!motionPending) return;
+        motionPending = false;
+        if (pointerFocus) Send(pointerFocus, {WM_MOUSEMOVE, posix::KeyFlags(Held()), PackPoint(lastPoint)});
     }
 };
 
@@ -194,16 +224,22 @@ void OnPointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* s
     s.lastPoint = s.pointerFocus->ClientPoint(wl_fixed_to_double(x), wl_fixed_to_double(y));
     s.ApplyCursor();
 }
-void OnPointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) { static_cast<S*>(data)->pointerFocus = nullptr; }
-void OnMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+void OnPointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
+    S& s = *static_cast<S*>(data);
+    s.pointerFocus = nullptr;
+    s.motionPending = false;
+}
+void OnMotion(void* data, wl_pointer* pointer, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
     S& s = *static_cast<S*>(data);
     if (!s.pointerFocus) return;
     s.lastPoint = s.pointerFocus->ClientPoint(wl_fixed_to_double(x), wl_fixed_to_double(y));
-    s.Send(s.pointerFocus, {WM_MOUSEMOVE, posix::KeyFlags(s.Held()), PackPoint(s.lastPoint)});
+    s.motionPending = true;
+    if (wl_pointer_get_version(pointer) < WL_POINTER_FRAME_SINCE_VERSION) s.SendMotion();
 }
 void OnButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::uint32_t button, std::uint32_t state) {
     S& s = *static_cast<S*>(data);
     if (!s.pointerFocus) return;
+    s.SendMotion();  // a move in the same frame comes first, as it would alone
     posix::Held held = s.Held();
     const posix::WindowMessage m = posix::ButtonMessage(s.pointerFocus->DoubleClicks(), ButtonOf(button),
                                                         state == WL_POINTER_BUTTON_STATE_PRESSED, time, held,
@@ -212,7 +248,9 @@ void OnButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t time, std::u
     s.Send(s.pointerFocus, m);
 }
 void Wheel(S& s, int delta) {
-    if (s.pointerFocus) s.Send(s.pointerFocus, posix::WheelMessage(delta, s.Held(), s.lastPoint.x, s.lastPoint.y));
+    if (!s.pointerFocus) return;
+    s.SendMotion();
+    s.Send(s.pointerFocus, posix::WheelMessage(delta, s.Held(), s.lastPoint.x, s.lastPoint.y));
 }
 void OnAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed_t value) {
     S& s = *static_cast<S*>(data);
@@ -225,7 +263,11 @@ void OnAxis(void* data, wl_pointer*, std::uint32_t, std::uint32_t axis, wl_fixed
     }
     Wheel(s, static_cast<int>(std::lround(-wl_fixed_to_double(value) / kAxisUnitsPerNotch * WHEEL_DELTA)));
 }
-void OnFrame(void* data, wl_pointer*) { static_cast<S*>(data)->discrete = 0; }
+void OnFrame(void* data, wl_pointer*) {
+    S& s = *static_cast<S*>(data);
+    s.discrete = 0;
+    s.SendMotion();
+}
 void OnAxisSource(void*, wl_pointer*, std::uint32_t) {}
 void OnAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
 void OnAxisDiscrete(void* data, wl_pointer*, std::uint32_t axis, std::int32_t discrete) {
@@ -297,12 +339,20 @@ void Input::ExpectKeyboard() {
 Output* Input::PointerOutput() const { return state_->pointerOutput; }
 
 void Input::Forget(InputTarget* target) {
+    auto& queued = state_->queued;
+    queued.erase(std::remove_if(queued.begin(), queued.end(), [&](const State::Queued& q) { return q.target == target; }),
+                 queued.end());
     if (state_->keyboardFocus == target) state_->keyboardFocus = nullptr;
     if (state_->keyboardLeft == target) state_->keyboardLeft = nullptr;
     if (state_->pointerFocus == target) {
         state_->pointerFocus = nullptr;
         state_->pointerOutput = nullptr;
     }
+}
+
+// --- The backend's call
+int WaylandBackend::ShowCursor(bool show) {
+    return state_ ? state_->input->ShowCursor(show) : (show ? 0 : -1);
 }
 
 }  // namespace plat::wayland

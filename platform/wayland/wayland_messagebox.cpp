@@ -1,10 +1,12 @@
 #include "platform/wayland/wayland_messagebox.h"
+#include "platform/wayland/wayland_backend.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/system/ProgramName.h"
@@ -41,7 +43,18 @@ struct BoxTarget final : InputTarget {
     bool AboveWindows() const override { return true; }  // a layer surface over the saver
 };
 
+// The box on screen: its surfaces, the pictures shown on it, and what it is drawn from.
 struct BoxSurface {
+    BoxSurface(Connection& c, const AnsiString& t, const AnsiString& cap, unsigned f)
+        : connection(c), text(t), caption(cap), flags(f) {}
+
+    Connection& connection;
+    const AnsiString& text;
+    const AnsiString& caption;
+    const unsigned flags;
+    BoxPicture picture;
+    double scale = 1;      // the scale `picture` was drawn for
+    double shownScale = 0;  // the scale of the picture on the box; 0: none yet
     wl_surface* surface = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
     wp_viewport* viewport = nullptr;
@@ -50,17 +63,35 @@ struct BoxSurface {
     double preferredScale = 0;        // the compositor's fractional scale, once it names one
     bool configured = false;
     bool gone = false;
+    bool failed = false;
+    bool drawAsked = false;
+    std::weak_ptr<BoxSurface> self;
+
+    // Something changed that the picture shows (configured, a scale named): drawn once the events
+    // handled now are all handled.
+    void NeedsDrawing() {
+        if (!configured || drawAsked) return;
+        drawAsked = true;
+        connection.Defer([box = self] {
+            if (auto b = box.lock()) b->Draw();
+        });
+    }
+    void Draw();
 };
 
 void OnConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t, std::uint32_t) {
     zwlr_layer_surface_v1_ack_configure(layer, serial);
-    static_cast<BoxSurface*>(data)->configured = true;
+    auto* box = static_cast<BoxSurface*>(data);
+    box->configured = true;
+    box->NeedsDrawing();
 }
 void OnClosed(void* data, zwlr_layer_surface_v1*) { static_cast<BoxSurface*>(data)->gone = true; }
 const zwlr_layer_surface_v1_listener kListener = {OnConfigure, OnClosed};
 
 void OnPreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
-    static_cast<BoxSurface*>(data)->preferredScale = scale / 120.0;  // in 120ths
+    auto* box = static_cast<BoxSurface*>(data);
+    box->preferredScale = scale / 120.0;  // in 120ths
+    box->NeedsDrawing();
 }
 const wp_fractional_scale_v1_listener kFractionalListener = {OnPreferredScale};
 
@@ -109,22 +140,44 @@ bool Attach(Connection& connection, BoxSurface& box, const BoxPicture& picture) 
     return true;
 }
 
+void BoxSurface::Draw() {
+    drawAsked = false;
+    if (failed) return;
+    // Drawn anew for a scale the compositor names later (or when the box moves to an output of
+    // another scale).
+    const double wanted = preferredScale > 0 && viewport ? preferredScale : scale;
+    if (wanted != scale) {
+        BoxPicture finer = LoadedDrawBox(text, caption, flags, wanted);
+        scale = wanted;
+        if (Usable(finer)) {
+            // A fractional scale may round the box's size up to whole pixels.
+            if (finer.logicalWidth != picture.logicalWidth || finer.logicalHeight != picture.logicalHeight)
+                zwlr_layer_surface_v1_set_size(layer, static_cast<std::uint32_t>(finer.logicalWidth),
+                                               static_cast<std::uint32_t>(finer.logicalHeight));
+            picture = std::move(finer);
+        }
+    }
+    if (picture.scale != shownScale) {
+        failed = !Attach(connection, *this, picture);
+        shownScale = picture.scale;
+    }
+}
+
 }  // namespace
 
 int ShowBox(Connection& connection, Input& input, const AnsiString& text, const AnsiString& caption, unsigned flags,
             Window* owner) {
     Output* output = input.PointerOutput();
-    if (!output) {
-        const auto outputs = connection.Outputs();
-        output = outputs.empty() ? nullptr : outputs.front();
-    }
+    if (!output && !connection.Outputs().empty()) output = connection.Outputs().front();
+    auto shared = std::make_shared<BoxSurface>(connection, text, caption, flags);
+    BoxSurface& box = *shared;
+    box.self = shared;
     // The output's whole scale until the compositor names a fractional one for the box.
-    double scale = output ? output->scale : 1;
-    BoxPicture picture = LoadedDrawBox(text, caption, flags, scale);
-    if (!Usable(picture) || !connection.Shm()) return IDOK;
+    box.scale = output ? output->scale : 1;
+    box.picture = LoadedDrawBox(text, caption, flags, box.scale);
+    if (!Usable(box.picture) || !connection.Shm()) return IDOK;
     BoxTarget target;
-    target.picture = &picture;
-    BoxSurface box;
+    target.picture = &box.picture;
     box.surface = wl_compositor_create_surface(connection.Compositor());
     SetTarget(box.surface, &target);
     // A fractional scale needs the viewport to show a buffer of any size over the box.
@@ -136,8 +189,8 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
     box.layer = zwlr_layer_shell_v1_get_layer_surface(connection.LayerShell(), box.surface, output ? output->output : nullptr,
                                                       ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, ProgramName().c_str());
     // The size the layout takes at this scale (at a fractional one it may grow by a few pixels).
-    zwlr_layer_surface_v1_set_size(box.layer, static_cast<std::uint32_t>(picture.logicalWidth),
-                                   static_cast<std::uint32_t>(picture.logicalHeight));
+    zwlr_layer_surface_v1_set_size(box.layer, static_cast<std::uint32_t>(box.picture.logicalWidth),
+                                   static_cast<std::uint32_t>(box.picture.logicalHeight));
     zwlr_layer_surface_v1_set_keyboard_interactivity(box.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
     zwlr_layer_surface_v1_add_listener(box.layer, &kListener, &box);
     wl_surface_commit(box.surface);
@@ -146,33 +199,10 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
     // it is found again by its id, never by its address.
     const std::uint64_t ownerId = owner ? owner->Id() : 0;
     if (owner) owner->SetBelowBoxes(true);
-    double shownScale = 0;  // the scale of the picture on the box; 0: none yet
-    bool failed = false;
-    posix::RunUntil([&] {
-        if (box.configured && !failed) {
-            // Drawn anew for a scale the compositor names later (or when the box moves to
-            // an output of another scale).
-            const double wanted = box.preferredScale > 0 && box.viewport ? box.preferredScale : scale;
-            if (wanted != scale) {
-                BoxPicture finer = LoadedDrawBox(text, caption, flags, wanted);
-                scale = wanted;
-                if (Usable(finer)) {
-                    // A fractional scale may round the box's size up to whole pixels.
-                    if (finer.logicalWidth != picture.logicalWidth || finer.logicalHeight != picture.logicalHeight)
-                        zwlr_layer_surface_v1_set_size(box.layer, static_cast<std::uint32_t>(finer.logicalWidth),
-                                                       static_cast<std::uint32_t>(finer.logicalHeight));
-                    picture = std::move(finer);
-                }
-            }
-            if (picture.scale != shownScale) {
-                failed = !Attach(connection, box, picture);
-                shownScale = picture.scale;
-            }
-        }
-        return target.closed || box.gone || failed;
-    });
+    // The box draws itself as its surface asks (BoxSurface::NeedsDrawing): the loop only looks.
+    posix::RunUntil([&] { return target.closed || box.gone || box.failed; });
 
-    if (Window* stillThere = Window::Find(ownerId)) stillThere->SetBelowBoxes(false);
+    if (Window* stillThere = connection.FindWindow(ownerId)) stillThere->SetBelowBoxes(false);
     input.Forget(&target);
     if (box.fractional) wp_fractional_scale_v1_destroy(box.fractional);
     if (box.viewport) wp_viewport_destroy(box.viewport);
@@ -181,6 +211,20 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
     for (wl_buffer* buffer : box.buffers) wl_buffer_destroy(buffer);
     connection.Flush();
     return IDOK;
+}
+
+// --- The backend's call
+int WaylandBackend::MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
+    if (!state_) return IDOK;
+    FormState* s = StateOf(owner);
+    Window* window = s && s->window ? s->window.get() : nullptr;
+    // The owner takes no input while its box is open, as on Windows. The box's loop may destroy
+    // it: it is found again by its id.
+    const std::uint64_t id = window ? window->Id() : 0;
+    if (window) window->SetInputAllowed(false);
+    const int result = ShowBox(*state_->connection, *state_->input, text, caption, flags, window && window->FullScreen() ? window : nullptr);
+    if (Window* stillThere = state_ ? state_->connection->FindWindow(id) : nullptr) stillThere->SetInputAllowed(true);
+    return result;
 }
 
 }  // namespace plat::wayland

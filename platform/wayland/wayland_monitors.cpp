@@ -1,4 +1,5 @@
 #include "platform/wayland/wayland_monitors.h"
+#include "platform/wayland/wayland_backend.h"
 
 #include <algorithm>
 
@@ -36,6 +37,31 @@ RECT DesktopOf(const std::vector<Output*>& outputs) {
         desktop.bottom = std::max(desktop.bottom, r.bottom);
     }
     return desktop;
+}
+
+// --- The backend's calls: the outputs, laid out left to right in pixels.
+std::vector<RECT> WaylandBackend::Monitors() {
+    std::vector<RECT> monitors;
+    if (state_)
+        for (const Output* o : state_->connection->Outputs()) monitors.push_back(o->desktop);
+    return monitors;
+}
+
+RECT WaylandBackend::DesktopRect() { return state_ ? state_->connection->Desktop() : RECT{}; }
+
+double WaylandBackend::RefreshRate(WindowHandle window) {
+    FormState* s = StateOf(window);
+    return s ? s->window->RefreshHz() : 0;
+}
+
+int WaylandBackend::ScreenWidth() {
+    const RECT d = DesktopRect();
+    return d.right - d.left;
+}
+
+int WaylandBackend::ScreenHeight() {
+    const RECT d = DesktopRect();
+    return d.bottom - d.top;
 }
 
 }  // namespace plat::wayland

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/forms/Exceptions.h"
+#include "platform/forms/Form.h"
 #include "platform/system/ProgramName.h"
+#include "platform/system/Text.h"
+#include "platform/wayland/wayland_backend.h"
 #include "platform/wayland/wayland_display.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
@@ -13,13 +17,8 @@
 
 namespace plat::wayland {
 
-namespace {
-Window* currentGl = nullptr;  // the window the context is bound to
-std::uint64_t lastId = 0;     // windows' and surfaces' ids: never given twice
-}
-
 struct Window::Surface final : InputTarget {
-    const std::uint64_t id = ++lastId;
+    std::uint64_t id = 0;  // Connection::NewId
     Window* window = nullptr;
     Output* output = nullptr;  // a layer surface's output
     wl_surface* surface = nullptr;
@@ -128,33 +127,22 @@ void OnFrameDone(void* data, wl_callback*, std::uint32_t) { WindowListeners::Fra
 void OnRestacked(void* data, wl_callback*, std::uint32_t) { WindowListeners::Restacked(*static_cast<Window*>(data)); }
 }  // namespace
 
-std::vector<Window*>& Window::All() {
-    static std::vector<Window*> all;
-    return all;
-}
-
-Window* Window::Find(std::uint64_t id) {
-    for (Window* w : All())
-        if (w->id_ == id) return w;
-    return nullptr;
-}
-
 void Window::Later(std::function<void(Window&)> call) {
-    connection_.Defer([id = id_, call = std::move(call)] {
-        if (Window* w = Find(id)) call(*w);
+    connection_.Defer([&connection = connection_, id = id_, call = std::move(call)] {
+        if (Window* w = connection.FindWindow(id)) call(*w);
     });
 }
 
 Window::Window(Connection& connection, Gl& gl, Input& input, WindowEvents& events)
-    : id_(++lastId), connection_(connection), gl_(gl), input_(input), events_(events) {
-    All().push_back(this);
+    : id_(connection.NewId()), connection_(connection), gl_(gl), input_(input), events_(events) {
+    connection_.AddWindow(this);
 }
 
 Window::~Window() {
-    All().erase(std::remove(All().begin(), All().end(), this), All().end());
-    if (currentGl == this) {
+    connection_.RemoveWindow(this);
+    if (gl_.BoundWindow() == this) {
         gl_.Unbind();
-        currentGl = nullptr;
+        gl_.SetBoundWindow(nullptr);
     }
     for (auto& s : surfaces_) DestroySurface(*s);
     if (restacked_) wl_callback_destroy(restacked_);
@@ -199,7 +187,7 @@ void Window::SetNormalSize(int width, int height) {
             paintPending_ = true;
         }
     SendGeometry();
-    if (currentGl == this) BindGl();
+    if (gl_.BoundWindow() == this) BindGl();
 }
 
 void Window::Show() {
@@ -261,11 +249,12 @@ void Window::Sync() {
         }
     }
     SendGeometry();
-    if (currentGl == this) BindGl();
+    if (gl_.BoundWindow() == this) BindGl();
 }
 
 void Window::CreateLayerSurface(Output* output) {
     auto s = std::make_unique<Surface>();
+    s->id = connection_.NewId();
     s->window = this;
     s->output = output;
     s->part = output->desktop;
@@ -291,6 +280,7 @@ void Window::CreateLayerSurface(Output* output) {
 
 void Window::CreateToplevel() {
     auto s = std::make_unique<Surface>();
+    s->id = connection_.NewId();
     s->window = this;
     s->surface = wl_compositor_create_surface(connection_.Compositor());
     SetTarget(s->surface, s.get());
@@ -335,7 +325,7 @@ void Window::Configured(Surface& s, int width, int height, std::uint32_t) {
     paintPending_ = true;
     Later([](Window& w) {
         w.SendGeometry();
-        if (currentGl == &w) w.BindGl();
+        if (w.gl_.BoundWindow() == &w) w.BindGl();
         if (!w.paced_) {
             // From the first configure on, the compositor's frame callbacks pace this window; the
             // first frame may go out at once.
@@ -465,7 +455,7 @@ std::vector<GlPart> Window::Parts() {
 }
 
 bool Window::BindGl() {
-    currentGl = this;
+    gl_.SetBoundWindow(this);
     const RECT client = Client();
     return gl_.Bind(Parts(), client.right - client.left, client.bottom - client.top);
 }
@@ -511,6 +501,130 @@ double Window::RefreshHz() const {
         if (!fullScreen_ || std::any_of(surfaces_.begin(), surfaces_.end(), [&](auto& s) { return s->output == o; }))
             best = std::max(best, o->refreshMilliHz);
     return best / 1000.0;
+}
+
+// --- Forms as windows: the backend's calls
+void FormState::Message(UINT msg, WPARAM wParam, LPARAM lParam) { form->DispatchWindowMessage(msg, wParam, lParam); }
+void FormState::Geometry(int left, int top, int width, int height) { form->DispatchGeometry(left, top, width, height); }
+
+namespace {
+FormState* StateOfForm(const TForm& form) { return static_cast<FormState*>(form.NativeData()); }
+}  // namespace
+
+FormState* WaylandBackend::StateOf(WindowHandle window) const {
+    if (!state_) return nullptr;
+    auto it = state_->forms.find(window);
+    return it == state_->forms.end() ? nullptr : it->second;
+}
+
+void WaylandBackend::CreateWindow(TForm& form) {
+    if (!state_) throw Exception("No connection to the Wayland compositor");
+    auto formState = std::make_unique<FormState>();
+    formState->form = &form;
+    formState->handle = state_->nextHandle++;
+    formState->window = std::make_unique<Window>(*state_->connection, *state_->gl, *state_->input, *formState);
+    state_->forms[formState->handle] = formState.get();
+    form.SetNativeData(std::move(formState));
+}
+
+WindowHandle WaylandBackend::Handle(const TForm& form) const {
+    FormState* s = StateOfForm(form);
+    return s && s->window ? s->handle : 0;
+}
+
+bool WaylandBackend::HandleAllocated(const TForm& form) const {
+    FormState* s = StateOfForm(form);
+    return s && s->window;
+}
+
+void WaylandBackend::DestroyWindow(TForm& form) {
+    FormState* s = StateOfForm(form);
+    if (!s || !s->window || !state_) return;
+    state_->forms.erase(s->handle);
+    s->window.reset();
+    state_->connection->Flush();
+}
+
+void WaylandBackend::ApplyCaption(TForm& form) {
+    if (FormState* s = StateOfForm(form); s && s->window) s->window->SetTitle(Cp1250ToUtf8(form.Caption()));
+}
+
+void WaylandBackend::ApplyFrame(TForm& form) {
+    FormState* s = StateOfForm(form);
+    if (!s || !s->window) return;
+    s->style = (s->style & (WS_CHILD | WS_VISIBLE | WS_DISABLED)) |
+               (form.BorderStyle() == bsNone ? WS_POPUP : (WS_CAPTION | WS_SYSMENU));
+    if (form.FormStyle() == fsStayOnTop) s->exStyle |= WS_EX_TOPMOST;
+    // Full screen: a top-level form, maximised and borderless, covers every output.
+    const bool fullScreen =
+        form.WindowState() == wsMaximized && form.BorderStyle() == bsNone && !(s->style & WS_CHILD);
+    // The size the program asked for (SetBounds), as X11 and Win32 apply it, when it asks anew: the
+    // client size is only what the window last reported, and a size the compositor gave a toplevel
+    // since stays until then (a compositor does not configure it again after a style change).
+    if (form.NormalWidth() != s->askedWidth || form.NormalHeight() != s->askedHeight) {
+        s->askedWidth = form.NormalWidth();
+        s->askedHeight = form.NormalHeight();
+        s->window->SetNormalSize(s->askedWidth, s->askedHeight);
+    }
+    s->window->SetFullScreen(fullScreen);
+}
+
+void WaylandBackend::ApplyVisible(TForm& form) {
+    FormState* s = StateOfForm(form);
+    if (!s || !s->window || !state_) return;
+    if (form.Visible()) {
+        s->style |= WS_VISIBLE;
+        s->window->Show();
+    } else {
+        s->style &= ~WS_VISIBLE;
+        s->window->Hide();
+    }
+    state_->connection->Flush();
+}
+
+void WaylandBackend::Invalidate(TForm& form) {
+    if (FormState* s = StateOfForm(form); s && s->window) s->window->Invalidate();
+}
+
+bool WaylandBackend::OutOfSight(const TForm& form) const {
+    FormState* s = StateOfForm(form);
+    return s && s->window && s->window->OutOfSight();
+}
+
+long WaylandBackend::GetWindowLong(WindowHandle window, int index) {
+    FormState* s = StateOf(window);  // the application's window has no styles
+    if (!s) return 0;
+    return index == GWL_STYLE ? s->style : index == GWL_EXSTYLE ? s->exStyle : 0;
+}
+
+long WaylandBackend::SetWindowLong(WindowHandle window, int index, long value) {
+    FormState* s = StateOf(window);
+    if (!s) return 0;
+    long& slot = index == GWL_STYLE ? s->style : s->exStyle;
+    const long previous = slot;
+    slot = value;
+    s->window->SetInputAllowed(!(s->style & WS_DISABLED));
+    if (previous != value) s->form->DispatchWindowMessage(WM_STYLECHANGED, static_cast<WPARAM>(index), 0);
+    return previous;
+}
+
+WindowHandle WaylandBackend::SetParent(WindowHandle, WindowHandle) { return 0; }  // no hosts on Wayland
+WindowHandle WaylandBackend::GetParent(WindowHandle) { return 0; }
+WindowHandle WaylandBackend::GetDesktopWindow() { return state_ ? kDesktopHandle : 0; }
+
+bool WaylandBackend::GetWindowRect(WindowHandle window, RECT* rect) {
+    if (window == kDesktopHandle && state_) {
+        *rect = state_->connection->Desktop();
+        return true;
+    }
+    FormState* s = StateOf(window);
+    if (!s || !rect) return false;
+    *rect = s->window->Client();
+    return true;
+}
+
+bool WaylandBackend::IsWindow(WindowHandle window) {
+    return window == kApplicationHandle || (window == kDesktopHandle && state_) || StateOf(window);
 }
 
 }  // namespace plat::wayland

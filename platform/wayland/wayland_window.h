@@ -80,12 +80,8 @@ public:
     // The refresh rate of the fastest output this window is on, in Hz (0: unknown).
     double RefreshHz() const;
 
-    static std::vector<Window*>& All();
-    // Each window has an id of its own, never given to another: calls deferred past the moment
-    // they were made for find their window by it, and find none once it is gone, even when a new
-    // window has taken its address.
+    // Its id on the connection (Connection::FindWindow).
     std::uint64_t Id() const { return id_; }
-    static Window* Find(std::uint64_t id);
 
     struct Surface;
 

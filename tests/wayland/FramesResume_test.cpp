@@ -86,12 +86,6 @@ struct Backend {
         gl = wl::Gl::Open(connection->Display(), problem);
         if (!gl) return;
         input = std::make_unique<wl::Input>(*connection);
-        connection->onOutputsChanged = [] {
-            for (wl::Window* w : wl::Window::All()) w->OutputsChanged();
-        };
-        connection->onPaintPending = [] {
-            for (wl::Window* w : wl::Window::All()) w->PaintIfPending();
-        };
     }
 };
 

@@ -110,12 +110,6 @@ protected:
         gl = wl::Gl::Open(connection->Display(), problem);
         ASSERT_TRUE(gl) << problem;
         input = std::make_unique<wl::Input>(*connection);
-        connection->onOutputsChanged = [] {
-            for (wl::Window* w : wl::Window::All()) w->OutputsChanged();
-        };
-        connection->onPaintPending = [] {
-            for (wl::Window* w : wl::Window::All()) w->PaintIfPending();
-        };
         connection->Roundtrip();
     }
     static void TearDownTestSuite() {
@@ -460,12 +454,6 @@ TEST(WaylandUnplug, AnOutputUnpluggedWhileShownLosesItsSurfaceAndTheDesktopShrin
     auto gl = wl::Gl::Open(connection->Display(), problem);
     ASSERT_TRUE(gl) << problem;
     wl::Input input(*connection);
-    connection->onOutputsChanged = [] {
-        for (wl::Window* w : wl::Window::All()) w->OutputsChanged();
-    };
-    connection->onPaintPending = [] {
-        for (wl::Window* w : wl::Window::All()) w->PaintIfPending();
-    };
     auto pumpUntil = [&](const std::function<bool()>& done) { return PumpUntil(*connection, done, 30000ms); };
 
     Recorder events;
