@@ -430,6 +430,10 @@ bool SwaySession::PointerMoveBy(int dx, int dy) const {
     return Pointer({"motion", std::to_string(dx), std::to_string(dy)});
 }
 
+bool SwaySession::PointerMovesInOneFrame(int count, int dx, int dy) const {
+    return Pointer({"motions", std::to_string(count), std::to_string(dx), std::to_string(dy)});
+}
+
 bool SwaySession::PointerPress(int button) const { return Pointer({"button", ButtonCode(button), "press"}); }
 
 bool SwaySession::PointerRelease(int button) const { return Pointer({"button", ButtonCode(button), "release"}); }

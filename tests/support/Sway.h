@@ -130,6 +130,8 @@ public:
     // pressed in one call stays held for the next ones (a drag).
     bool PointerMoveTo(int x, int y) const;
     bool PointerMoveBy(int dx, int dy) const;
+    // `count` moves by dx, dy reported in one pointer frame.
+    bool PointerMovesInOneFrame(int count, int dx, int dy) const;
     bool PointerPress(int button = 1) const;
     bool PointerRelease(int button = 1) const;
     bool PointerWheel(int steps) const;

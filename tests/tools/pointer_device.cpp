@@ -2,6 +2,8 @@
 //   lumiko_pointer_device                      stays until a signal ends it, so the seat keeps a
 //                                              pointer and clients hold a wl_pointer throughout
 //   lumiko_pointer_device motion DX DY         moves it by DX, DY logical units
+//   lumiko_pointer_device motions N DX DY      moves it N times by DX, DY, all in one frame (as a
+//                                              fast mouse reports several moves at once)
 //   lumiko_pointer_device absolute X Y W H     moves it to X, Y of a layout W x H
 //   lumiko_pointer_device button CODE press|release   (Linux input codes: 272 left, 273 right)
 //   lumiko_pointer_device axis STEPS           turns the wheel STEPS notches (down when positive)
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
     auto number = [&](int i) { return i < argc ? std::atoi(argv[i]) : 0; };
     if (command == "motion" && argc == 4) {
         zwlr_virtual_pointer_v1_motion(pointer, 0, wl_fixed_from_int(number(2)), wl_fixed_from_int(number(3)));
+    } else if (command == "motions" && argc == 5) {
+        for (int i = 0; i < number(2); ++i)
+            zwlr_virtual_pointer_v1_motion(pointer, 0, wl_fixed_from_int(number(3)), wl_fixed_from_int(number(4)));
     } else if (command == "absolute" && argc == 6) {
         zwlr_virtual_pointer_v1_motion_absolute(pointer, 0, number(2), number(3), number(4), number(5));
     } else if (command == "button" && argc == 4) {

@@ -495,4 +495,53 @@ TEST(WaylandUnplug, AnOutputUnpluggedWhileShownLosesItsSurfaceAndTheDesktopShrin
     EXPECT_TRUE(Near({middle.r, middle.g, middle.b}, {0, 128, 128})) << middle.r << " " << middle.g << " " << middle.b;
 }
 
+// Several moves reported in one pointer frame (a virtual pointer in a sway of the test's own) reach
+// the window as one WM_MOUSEMOVE, at the latest place, as X11 merges the motion pending.
+TEST(WaylandPointer, MovesInOneFrameBecomeOneMoveToTheLatestPlace) {
+    if (const std::string why = testsupport::SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;
+    testsupport::SwaySession::Options options;
+    options.pointer = true;
+    testsupport::SwaySession sway({{640, 480}}, options);
+    ASSERT_TRUE(sway.Ready()) << sway.Log();
+    std::string problem;
+    std::unique_ptr<wl::Connection> connection = OpenConnectionTo(sway, problem);
+    ASSERT_TRUE(connection) << problem;
+    auto gl = wl::Gl::Open(connection->Display(), problem);
+    ASSERT_TRUE(gl) << problem;
+    wl::Input input(*connection);
+    auto pumpUntil = [&](const std::function<bool()>& done) { return PumpUntil(*connection, done, 30000ms); };
+
+    // Shown with a frame on it, so that the pointer over it is over the window.
+    Recorder events;
+    wl::Window window(*connection, *gl, input, events);
+    window.SetFullScreen(true);
+    window.Show();
+    ASSERT_TRUE(pumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > 0; }));
+    ASSERT_TRUE(window.BindGl());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(window.Present());
+    ASSERT_TRUE(connection->Roundtrip());
+
+    auto moves = [&] {
+        std::vector<Sent> all;
+        for (const Sent& m : events.messages)
+            if (m.msg == WM_MOUSEMOVE) all.push_back(m);
+        return all;
+    };
+    // Over the window, and moved once: the window has the pointer.
+    ASSERT_TRUE(sway.PointerMoveTo(100, 100));
+    ASSERT_TRUE(sway.PointerMoveBy(1, 1));
+    ASSERT_TRUE(pumpUntil([&] { return !moves().empty(); })) << "the pointer never moved over the window";
+    ASSERT_TRUE(connection->Roundtrip());
+    events.messages.clear();
+
+    ASSERT_TRUE(sway.PointerMovesInOneFrame(5, 10, 4));
+    ASSERT_TRUE(pumpUntil([&] { return !moves().empty(); }));
+    ASSERT_TRUE(connection->Roundtrip());  // everything the compositor sent for them is handled
+    const std::vector<Sent> seen = moves();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front().lParam, MAKELPARAM(101 + 50, 101 + 20));
+}
+
 }  // namespace
