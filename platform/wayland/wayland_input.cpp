@@ -135,7 +135,7 @@ using S = Input::State;
 // Once the compositor has answered everything it sent with a keyboard leave from a surface of ours
 // above the windows (that surface still there: not one the compositor took away with its output),
 // the keyboard is on no surface of ours: another client's surface took it (a lock screen; on sway
-// 1.7 once the saver's surfaces have stepped below the lock's, wayland_window.cpp's Restack). The
+// 1.7 once the saver's surfaces have stepped below the lock's, Window::Restack). The
 // program ends, so the lock shows on every output.
 void OnLeaveChecked(void* data, wl_callback* callback, std::uint32_t) {
     S& s = *static_cast<S*>(data);

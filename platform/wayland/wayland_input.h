@@ -9,7 +9,7 @@
 // once they are on screen (a lock already up holds it), the program ends, so the lock shows on
 // every output. Focus passing between our own surfaces, and a surface the compositor takes away
 // with its output, do not count. (On sway 1.7 a lock's newer surface gets the keyboard only once
-// the saver's have stepped below it: wayland_window.h.)
+// the saver's have stepped below it: Window::Restack.)
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// A message box on Wayland: its picture (posix/boxpicture/, pango and cairo, shared with X11) in a
-// wl_shm buffer on an overlay layer surface of its own, anchored to nothing (so centred) on the
-// output that has the pointer, or the first; it takes the keyboard while open. Enter, Escape or a click on its OK button close
-// it. Shown in a nested loop of the shared POSIX loop; the connection must be its event source.
+// A message box on Wayland: its picture (posix::LoadedDrawBox, pango and cairo, shared with X11)
+// in a wl_shm buffer on an overlay layer surface of its own, anchored to nothing (so centred) on
+// the output that has the pointer, or the first; it takes the keyboard while open. Enter, Escape
+// or a click on its OK button close it. Shown in a nested loop of the shared POSIX loop (the
+// connection must be its event source), drawn whenever its surface asks, between the loop's turns.
 #pragma once
 
 #include "platform/contract/WinTypes.h"

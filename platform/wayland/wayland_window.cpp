@@ -349,7 +349,7 @@ void Window::Restack() {
     // overlay surface that wants it and draws it above the newer ones, so a lock screen's
     // surfaces, newer than the saver's, would stay under them without the keyboard. Stepping
     // down to the top layer and back up makes ours the newest: the lock, if one came, is drawn
-    // above and takes the keyboard, and the saver yields (wayland_input.h). Only where lockers
+    // above and takes the keyboard, and the saver yields (Input). Only where lockers
     // lock that way (with the input inhibitor), and not while a box of ours is above; the
     // configures our own steps bring until the round trip are no news.
     if (belowBoxes_ || restacked_ || !connection_.OffersInputInhibitor()) return;

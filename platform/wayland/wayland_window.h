@@ -1,12 +1,13 @@
 // A form's native window on Wayland. Full screen (a top-level form, maximised and borderless) it is
 // one layer surface per output on the overlay layer, anchored to every edge, with exclusive
 // keyboard and the compositor's key bindings held off (their keys are the window's): the desktop
-// the backend lays out (wayland_monitors.h) is its client area. When the compositor lays out the
+// the backend lays out (LayOutDesktop) is its client area. When the compositor lays out the
 // layer surfaces anew, they step down and back up so that a lock screen's newer surface is drawn
-// above them and takes the keyboard (Restack). Otherwise it is one xdg_toplevel. Outputs coming and going add and drop its surfaces and send it
-// WM_DISPLAYCHANGE. Each surface asks for a frame callback before its buffer goes out; a callback
-// opens the window's next frame slot (WM_FRAMESLOT). A callback that can no longer come (its
-// surface gone, or configured anew) does not hold the window up: the slot opens then.
+// above them and takes the keyboard (Restack). Otherwise it is one xdg_toplevel. Outputs coming
+// and going add and drop its surfaces and send it WM_DISPLAYCHANGE. Each surface asks for a frame
+// callback before its buffer goes out; a callback opens the window's next frame slot
+// (WM_FRAMESLOT). A callback that can no longer come (its surface gone, or configured anew) does
+// not hold the window up: the slot opens then.
 #pragma once
 
 #include <cstdint>
