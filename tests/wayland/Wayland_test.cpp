@@ -434,6 +434,28 @@ TEST_F(WaylandTest, AnOutputAddedWhileShownGetsASurfaceAndTheDesktopGrows) {
     EXPECT_TRUE(Near(seen, blue)) << seen.r << " " << seen.g << " " << seen.b;
 }
 
+// The backend's pieces on a sway of the test's own (connected with the process's own compositor
+// names put back at once), and a full-screen window shown there.
+struct ShownOn {
+    std::string problem;
+    std::unique_ptr<wl::Connection> connection;
+    std::unique_ptr<wl::Gl> gl;
+    std::unique_ptr<wl::Input> input;
+    Recorder events;
+    std::unique_ptr<wl::Window> window;  // null when the pieces could not be had: `problem` says why
+
+    explicit ShownOn(const testsupport::SwaySession& sway) {
+        connection = OpenConnectionTo(sway, problem);
+        if (connection) gl = wl::Gl::Open(connection->Display(), problem);
+        if (!gl) return;
+        input = std::make_unique<wl::Input>(*connection);
+        window = std::make_unique<wl::Window>(*connection, *gl, *input, events);
+        window->SetFullScreen(true);
+        window->Show();
+    }
+    bool PumpUntil(const std::function<bool()>& done) { return ::PumpUntil(*connection, done, 30000ms); }
+};
+
 // An output unplugged while a full-screen window is shown, in a sway of the test's own whose outputs
 // can be unplugged (headless ones cannot): the output's surface goes, the desktop is laid out again
 // from the outputs left (the right one now at the left edge), the window hears WM_DISPLAYCHANGE and
@@ -447,19 +469,12 @@ TEST(WaylandUnplug, AnOutputUnpluggedWhileShownLosesItsSurfaceAndTheDesktopShrin
     const auto swayOutputs = sway.Outputs();
     ASSERT_EQ(swayOutputs.size(), 2u);
 
-    // Connected to that sway: the process's own compositor names are put back at once.
-    std::string problem;
-    std::unique_ptr<wl::Connection> connection = OpenConnectionTo(sway, problem);
-    ASSERT_TRUE(connection) << problem;
-    auto gl = wl::Gl::Open(connection->Display(), problem);
-    ASSERT_TRUE(gl) << problem;
-    wl::Input input(*connection);
-    auto pumpUntil = [&](const std::function<bool()>& done) { return PumpUntil(*connection, done, 30000ms); };
-
-    Recorder events;
-    wl::Window window(*connection, *gl, input, events);
-    window.SetFullScreen(true);
-    window.Show();
+    ShownOn shown(sway);
+    ASSERT_TRUE(shown.window) << shown.problem;
+    auto& connection = shown.connection;
+    wl::Window& window = *shown.window;
+    Recorder& events = shown.events;
+    auto pumpUntil = [&](const std::function<bool()>& done) { return shown.PumpUntil(done); };
     ASSERT_TRUE(pumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > 0 && window.SurfaceCount() == 2; }));
     EXPECT_EQ(events.geometry.right, 640 + 800);
 
@@ -503,19 +518,14 @@ TEST(WaylandPointer, MovesInOneFrameBecomeOneMoveToTheLatestPlace) {
     options.pointer = true;
     testsupport::SwaySession sway({{640, 480}}, options);
     ASSERT_TRUE(sway.Ready()) << sway.Log();
-    std::string problem;
-    std::unique_ptr<wl::Connection> connection = OpenConnectionTo(sway, problem);
-    ASSERT_TRUE(connection) << problem;
-    auto gl = wl::Gl::Open(connection->Display(), problem);
-    ASSERT_TRUE(gl) << problem;
-    wl::Input input(*connection);
-    auto pumpUntil = [&](const std::function<bool()>& done) { return PumpUntil(*connection, done, 30000ms); };
+    ShownOn shown(sway);
+    ASSERT_TRUE(shown.window) << shown.problem;
+    auto& connection = shown.connection;
+    wl::Window& window = *shown.window;
+    Recorder& events = shown.events;
+    auto pumpUntil = [&](const std::function<bool()>& done) { return shown.PumpUntil(done); };
 
-    // Shown with a frame on it, so that the pointer over it is over the window.
-    Recorder events;
-    wl::Window window(*connection, *gl, input, events);
-    window.SetFullScreen(true);
-    window.Show();
+    // With a frame on it, so that the pointer over it is over the window.
     ASSERT_TRUE(pumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > 0; }));
     ASSERT_TRUE(window.BindGl());
     glClearColor(0, 0, 0, 1);
