@@ -520,35 +520,31 @@ TEST(WaylandPointer, MovesInOneFrameBecomeOneMoveToTheLatestPlace) {
     ASSERT_TRUE(sway.Ready()) << sway.Log();
     ShownOn shown(sway);
     ASSERT_TRUE(shown.window) << shown.problem;
-    auto& connection = shown.connection;
-    wl::Window& window = *shown.window;
-    Recorder& events = shown.events;
-    auto pumpUntil = [&](const std::function<bool()>& done) { return shown.PumpUntil(done); };
 
     // With a frame on it, so that the pointer over it is over the window.
-    ASSERT_TRUE(pumpUntil([&] { return events.Count(WM_FRAMESLOT, 1) > 0; }));
-    ASSERT_TRUE(window.BindGl());
+    ASSERT_TRUE(shown.PumpUntil([&] { return shown.events.Count(WM_FRAMESLOT, 1) > 0; }));
+    ASSERT_TRUE(shown.window->BindGl());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    ASSERT_TRUE(window.Present());
-    ASSERT_TRUE(connection->Roundtrip());
+    ASSERT_TRUE(shown.window->Present());
+    ASSERT_TRUE(shown.connection->Roundtrip());
 
     auto moves = [&] {
         std::vector<Sent> all;
-        for (const Sent& m : events.messages)
+        for (const Sent& m : shown.events.messages)
             if (m.msg == WM_MOUSEMOVE) all.push_back(m);
         return all;
     };
     // Over the window, and moved once: the window has the pointer.
     ASSERT_TRUE(sway.PointerMoveTo(100, 100));
     ASSERT_TRUE(sway.PointerMoveBy(1, 1));
-    ASSERT_TRUE(pumpUntil([&] { return !moves().empty(); })) << "the pointer never moved over the window";
-    ASSERT_TRUE(connection->Roundtrip());
-    events.messages.clear();
+    ASSERT_TRUE(shown.PumpUntil([&] { return !moves().empty(); })) << "the pointer never moved over the window";
+    ASSERT_TRUE(shown.connection->Roundtrip());
+    shown.events.messages.clear();
 
     ASSERT_TRUE(sway.PointerMovesInOneFrame(5, 10, 4));
-    ASSERT_TRUE(pumpUntil([&] { return !moves().empty(); }));
-    ASSERT_TRUE(connection->Roundtrip());  // everything the compositor sent for them is handled
+    ASSERT_TRUE(shown.PumpUntil([&] { return !moves().empty(); }));
+    ASSERT_TRUE(shown.connection->Roundtrip());  // everything the compositor sent for them is handled
     const std::vector<Sent> seen = moves();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen.front().lParam, MAKELPARAM(101 + 50, 101 + 20));
