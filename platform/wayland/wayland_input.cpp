@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "platform/contract/Backend.h"
+#include "platform/posix/posix_cursor.h"
 #include "platform/posix/posix_input.h"
 #include "platform/wayland/wayland_display.h"
 
@@ -64,7 +65,7 @@ struct Input::State {
     bool motionPending = false;
     unsigned buttons = 0;  // MK_LBUTTON | MK_RBUTTON | MK_MBUTTON held
     int discrete = 0;      // wheel notches told ahead of the axis event
-    int cursorCount = 0;
+    posix::CursorCounter cursor;
     wl_cursor_theme* theme = nullptr;
     wl_surface* cursorSurface = nullptr;
     // Messages made while libwayland dispatches, handed to their windows after it (Deliver).
@@ -85,7 +86,7 @@ struct Input::State {
     }
     void ApplyCursor() {
         if (!pointer || !pointerFocus) return;
-        if (cursorCount < 0) {
+        if (cursor.Hidden()) {
             wl_pointer_set_cursor(pointer, enterSerial, nullptr, 0, 0);
             return;
         }
@@ -324,9 +325,9 @@ Input::~Input() {
 }
 
 int Input::ShowCursor(bool show) {
-    state_->cursorCount += show ? 1 : -1;
+    const int count = state_->cursor.Show(show);
     state_->ApplyCursor();
-    return state_->cursorCount;
+    return count;
 }
 
 void Input::ExpectKeyboard() {

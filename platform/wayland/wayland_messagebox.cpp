@@ -12,6 +12,7 @@
 #include "platform/system/ProgramName.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/posix/posix_boxloader.h"
+#include "platform/posix/posix_modal.h"
 #include "platform/wayland/wayland_monitors.h"
 #include "platform/wayland/wayland_display.h"
 #include "platform/wayland/wayland_input.h"
@@ -41,6 +42,22 @@ struct BoxTarget final : InputTarget {
     Point ClientPoint(double x, double y) const override { return Point{static_cast<int>(x), static_cast<int>(y)}; }
     posix::DoubleClick& DoubleClicks() override { return clicks; }
     bool AboveWindows() const override { return true; }  // a layer surface over the saver
+};
+
+// The window a box is over, found by its id: the box's nested loop runs window procedures, which
+// may destroy it.
+class BoxOwner final : public posix::ModalOwner {
+public:
+    BoxOwner(Connection& connection, Window* owner) : connection_(connection), id_(owner ? owner->Id() : 0) {}
+    Window* Find() const { return connection_.FindWindow(id_); }
+    bool StillThere() const override { return Find() != nullptr; }
+    void AllowInput(bool allowed) override {
+        if (Window* window = Find()) window->SetInputAllowed(allowed);
+    }
+
+private:
+    Connection& connection_;
+    const std::uint64_t id_;
 };
 
 // The box on screen: its surfaces, the pictures shown on it, and what it is drawn from.
@@ -195,20 +212,23 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
     zwlr_layer_surface_v1_add_listener(box.layer, &kListener, &box);
     wl_surface_commit(box.surface);
 
-    // The owner may be gone when the box closes (the nested loop runs its window procedures):
-    // it is found again by its id, never by its address.
-    const std::uint64_t ownerId = owner ? owner->Id() : 0;
-    if (owner) owner->SetBelowBoxes(true);
+    // The owner takes no input while its box is open, as on Windows; a full-screen one steps below
+    // the box's layer.
+    BoxOwner boxOwner(connection, owner);
+    posix::ModalBox modal(owner ? &boxOwner : nullptr);
+    const bool ownerBelow = owner && owner->FullScreen();
+    if (ownerBelow) owner->SetBelowBoxes(true);
     // The box draws itself as its surface asks (BoxSurface::NeedsDrawing): the loop only looks.
-    posix::RunUntil([&] { return target.closed || box.gone || box.failed; });
+    modal.RunUntil([&] { return target.closed || box.gone || box.failed; });
 
-    if (Window* stillThere = connection.FindWindow(ownerId)) stillThere->SetBelowBoxes(false);
+    if (Window* stillThere = boxOwner.Find(); stillThere && ownerBelow) stillThere->SetBelowBoxes(false);
     input.Forget(&target);
     if (box.fractional) wp_fractional_scale_v1_destroy(box.fractional);
     if (box.viewport) wp_viewport_destroy(box.viewport);
     zwlr_layer_surface_v1_destroy(box.layer);
     wl_surface_destroy(box.surface);
     for (wl_buffer* buffer : box.buffers) wl_buffer_destroy(buffer);
+    modal.End();
     connection.Flush();
     return IDOK;
 }
@@ -217,14 +237,7 @@ int ShowBox(Connection& connection, Input& input, const AnsiString& text, const 
 int WaylandBackend::MessageBox(WindowHandle owner, const AnsiString& text, const AnsiString& caption, unsigned flags) {
     if (!state_) return IDOK;
     FormState* s = StateOf(owner);
-    Window* window = s && s->window ? s->window.get() : nullptr;
-    // The owner takes no input while its box is open, as on Windows. The box's loop may destroy
-    // it: it is found again by its id.
-    const std::uint64_t id = window ? window->Id() : 0;
-    if (window) window->SetInputAllowed(false);
-    const int result = ShowBox(*state_->connection, *state_->input, text, caption, flags, window && window->FullScreen() ? window : nullptr);
-    if (Window* stillThere = state_ ? state_->connection->FindWindow(id) : nullptr) stillThere->SetInputAllowed(true);
-    return result;
+    return ShowBox(*state_->connection, *state_->input, text, caption, flags, s ? s->window.get() : nullptr);
 }
 
 }  // namespace plat::wayland

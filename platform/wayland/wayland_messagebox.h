@@ -15,8 +15,8 @@ class Input;
 // Shows a box with `text` and `caption` (the program's Windows-1250 texts) until the user closes it
 // (or a quit message comes); IDOK. It is drawn at the scale of the output it shows on, or at the
 // fractional scale the compositor prefers for it (wp_fractional_scale_v1), for that output's pixels.
-// `owner`, when given, is stepped below the box's layer while it is open (Window::SetBelowBoxes),
-// and back after, unless it is gone by then.
+// `owner`, when given, takes no input while the box is open (posix::ModalBox), and a full-screen
+// one is stepped below the box's layer (Window::SetBelowBoxes); both end unless it is gone by then.
 int ShowBox(Connection& connection, Input& input, const AnsiString& text, const AnsiString& caption, unsigned flags,
             class Window* owner = nullptr);
 

@@ -191,14 +191,14 @@ void Window::SetNormalSize(int width, int height) {
 }
 
 void Window::Show() {
-    if (shown_) return;
-    shown_ = shownOnce_ = true;
+    if (sight_.ShownNow()) return;
+    sight_.Shown();
     Sync();
 }
 
 void Window::Hide() {
-    if (!shown_) return;
-    shown_ = false;
+    if (!sight_.ShownNow()) return;
+    sight_.Hidden();
     Sync();
 }
 
@@ -221,7 +221,7 @@ void Window::Sync() {
     // an output that went, the toplevel in full screen.
     for (auto it = surfaces_.begin(); it != surfaces_.end();) {
         Surface& s = **it;
-        const bool keep = shown_ && (fullScreen_ ? s.layer && std::find(outputs.begin(), outputs.end(), s.output) != outputs.end()
+        const bool keep = sight_.ShownNow() && (fullScreen_ ? s.layer && std::find(outputs.begin(), outputs.end(), s.output) != outputs.end()
                                                  : s.toplevel != nullptr);
         if (keep) {
             ++it;
@@ -231,7 +231,7 @@ void Window::Sync() {
         it = surfaces_.erase(it);
     }
     ReleaseStrandedSlot();
-    if (shown_) {
+    if (sight_.ShownNow()) {
         if (fullScreen_) {
             for (Output* o : outputs) {
                 auto has = std::find_if(surfaces_.begin(), surfaces_.end(), [&](auto& s) { return s->output == o; });
@@ -431,7 +431,7 @@ void Window::SendGeometry() {
 }
 
 void Window::PaintIfPending() {
-    if (!paintPending_ || !shown_) return;
+    if (!paintPending_ || !sight_.ShownNow()) return;
     if (std::none_of(surfaces_.begin(), surfaces_.end(), [](auto& s) { return s->configured; })) return;
     paintPending_ = false;
     events_.Message(WM_PAINT, 0, 0);
@@ -555,9 +555,6 @@ void WaylandBackend::ApplyFrame(TForm& form) {
     s->style = (s->style & (WS_CHILD | WS_VISIBLE | WS_DISABLED)) |
                (form.BorderStyle() == bsNone ? WS_POPUP : (WS_CAPTION | WS_SYSMENU));
     if (form.FormStyle() == fsStayOnTop) s->exStyle |= WS_EX_TOPMOST;
-    // Full screen: a top-level form, maximised and borderless, covers every output.
-    const bool fullScreen =
-        form.WindowState() == wsMaximized && form.BorderStyle() == bsNone && !(s->style & WS_CHILD);
     // The size the program asked for (SetBounds), as X11 and Win32 apply it, when it asks anew: the
     // client size is only what the window last reported, and a size the compositor gave a toplevel
     // since stays until then (a compositor does not configure it again after a style change).
@@ -566,7 +563,7 @@ void WaylandBackend::ApplyFrame(TForm& form) {
         s->askedHeight = form.NormalHeight();
         s->window->SetNormalSize(s->askedWidth, s->askedHeight);
     }
-    s->window->SetFullScreen(fullScreen);
+    s->window->SetFullScreen(form.IsFullScreen());  // covers every output
 }
 
 void WaylandBackend::ApplyVisible(TForm& form) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/contract/GlSurface.h"
+#include "platform/contract/Sight.h"
 #include "platform/contract/WinTypes.h"
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/wayland/wayland_gl.h"
@@ -51,9 +52,8 @@ public:
     void SetNormalSize(int width, int height);
     void Show();
     void Hide();
-    bool Shown() const { return shown_; }
-    // Its surfaces are on screen (configured), or it was never shown.
-    bool OutOfSight() const { return shownOnce_ && !shown_; }
+    // Shown once and hidden now (what a window never shown draws stays for its first showing).
+    bool OutOfSight() const { return sight_.OutOfSight(); }
     void Invalidate() { paintPending_ = true; }
     // Sends WM_PAINT when one is pending.
     void PaintIfPending();
@@ -113,8 +113,7 @@ private:
     std::vector<std::unique_ptr<Surface>> surfaces_;
     std::string title_;
     bool fullScreen_ = false;
-    bool shown_ = false;
-    bool shownOnce_ = false;
+    Sight sight_{Sight::BeforeShown::Seen};
     bool paced_ = false;
     bool awaitingSlot_ = false;
     bool paintPending_ = false;

@@ -10,15 +10,16 @@
 #include "platform/forms/Application.h"
 #include "platform/contract/WinTypes.h"
 
+// Before Xlib (TestSupport.h), whose None macro would stand for Sight::Cover::None.
+#ifdef LUMIKO_CONTRACT_WAYLAND
+#include "platform/wayland/wayland_backend.h"
+#endif
 #ifdef _WIN32
 #include "win32/Win32TestSupport.h"
 #else
 #include <cstdlib>
 
 #include "support/TestSupport.h"
-#endif
-#ifdef LUMIKO_CONTRACT_WAYLAND
-#include "platform/wayland/wayland_backend.h"
 #endif
 
 namespace contract {
