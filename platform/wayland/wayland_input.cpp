@@ -56,6 +56,9 @@ struct Input::State {
     InputTarget* keyboardLeft = nullptr;
     wl_callback* leaveCheck = nullptr;
     wl_callback* keyboardCheck = nullptr;  // ExpectKeyboard's round trip
+    // The keyboard came to a surface of ours since ExpectKeyboard asked: one the program took down
+    // itself before the answer (a window gone, out of full screen) had it.
+    bool keyboardCame = false;
     InputTarget* pointerFocus = nullptr;
     Output* pointerOutput = nullptr;
     std::uint32_t enterSerial = 0;
@@ -165,7 +168,7 @@ void OnKeyboardChecked(void* data, wl_callback* callback, std::uint32_t) {
     S& s = *static_cast<S*>(data);
     wl_callback_destroy(callback);
     s.keyboardCheck = nullptr;
-    if (s.keyboard && !s.keyboardFocus) s.connection.Defer([] { EndProgram(TEndCause::InputTaken); });
+    if (s.keyboard && !s.keyboardFocus && !s.keyboardCame) s.connection.Defer([] { EndProgram(TEndCause::InputTaken); });
 }
 const wl_callback_listener kKeyboardCheckListener = {OnKeyboardChecked};
 
@@ -189,7 +192,9 @@ void OnKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, s
     s.xkbState = xkb_state_new(keymap);
 }
 void OnKeyboardEnter(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
-    static_cast<S*>(data)->keyboardFocus = TargetOf(surface);
+    S& s = *static_cast<S*>(data);
+    s.keyboardFocus = TargetOf(surface);
+    if (s.keyboardFocus) s.keyboardCame = true;
 }
 void OnKeyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
     S& s = *static_cast<S*>(data);
@@ -333,6 +338,7 @@ int Input::ShowCursor(bool show) {
 void Input::ExpectKeyboard() {
     State& s = *state_;
     if (!s.keyboard || s.keyboardCheck) return;
+    s.keyboardCame = s.keyboardFocus != nullptr;
     s.keyboardCheck = wl_display_sync(s.connection.Display());
     wl_callback_add_listener(s.keyboardCheck, &kKeyboardCheckListener, &s);
 }

@@ -64,7 +64,7 @@ public:
     // A target is going away: input no longer goes to it.
     void Forget(InputTarget* target);
     // The saver's surfaces are on screen: once the compositor has answered, the keyboard is on
-    // one of ours, or the program ends (when the seat has a keyboard at all).
+    // one of ours or came to one meanwhile, or the program ends (when the seat has a keyboard).
     void ExpectKeyboard();
 
     struct State;
