@@ -88,17 +88,18 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
 
+private:
     // Everything the backend holds from Open to Close, with what each topic keeps.
     struct State {
         // The connection and what lives on it, declared in this order so that they go in reverse:
-        // input, GL, then the connection (its globals, outputs and our windows' registry).
+        // input (the seat's devices, focus, the cursor), GL (the EGL context), then the
+        // connection (its globals, the outputs and the desktop, our windows' registry).
         std::unique_ptr<Connection> connection;
         std::unique_ptr<Gl> gl;
         std::unique_ptr<Input> input;
-        // The forms' windows, by handle.
+        // The forms' windows, by handle (each form holds its own FormState).
         std::map<WindowHandle, FormState*> forms;
         WindowHandle nextHandle = 16;  // 1: the application's window, 2: the desktop's
-        long applicationStyle = 0;
 
         // Lets go of the windows of forms still there, before what they live on goes.
         ~State();
@@ -108,7 +109,6 @@ public:
     static constexpr WindowHandle kApplicationHandle = 1;
     static constexpr WindowHandle kDesktopHandle = 2;
 
-private:
     // The form's state of `window`'s handle, while the backend is open; else null.
     FormState* StateOf(WindowHandle window) const;
 
