@@ -1,6 +1,7 @@
 // The Wayland backend closed, as the application closes it at its end, against a sway of the
 // test's own: the connection ends (its descriptor is closed and the loop has no source), the
-// calls that may still come after it answer harmlessly, and the backend opens again.
+// calls that may still come after it answer harmlessly, a form still there loses its window and
+// may still be hidden and destroyed, and the backend opens again.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -8,9 +9,13 @@
 #include <map>
 #include <string>
 
+#include "platform/contract/Windowing.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/wayland/wayland_backend.h"
 #include "support/Sway.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -65,6 +70,42 @@ TEST(WaylandClose, EndsTheConnectionAnswersLateCallsHarmlesslyAndOpensAgain) {
     EXPECT_EQ(backend.Monitors().size(), 2u);
     EXPECT_EQ(backend.DesktopRect().right, desktop.right);
     backend.Close();
+}
+
+// The program's own way: the application's backend, a form shown on it, and Close as ~TApplication
+// calls it (here with the form still there, as a form freed late would be).
+TEST(WaylandClose, AFormStillThereLosesItsWindowAndGoesQuietlyAndANewOneShowsAfterOpen) {
+    if (const std::string why = testsupport::SwaySession::Missing(); !why.empty()) GTEST_SKIP() << why;
+    testsupport::SwaySession sway({{640, 480}});
+    ASSERT_TRUE(sway.Ready()) << sway.Log();
+    for (const auto& [name, value] : sway.Env()) setenv(name.c_str(), value.c_str(), 1);  // this test's process alone
+    setenv("LUMIKO_BACKEND", "wayland", 1);
+    testsupport::EnsureApplication();
+    ASSERT_STREQ(plat::CurrentBackend().Name(), "wayland");
+
+    plat::TForm form(nullptr, nullptr);
+    form.Construct();
+    form.SetBounds(0, 0, 160, 120);
+    form.Show();
+    ASSERT_TRUE(form.HandleAllocated());
+    plat::Application->ProcessMessages();
+
+    plat::CurrentBackend().Close();
+    EXPECT_FALSE(form.HandleAllocated()) << "the form still holds a window after Close";
+    form.Invalidate();
+    form.Hide();
+    plat::Application->ProcessMessages();
+    form.Destroy();
+
+    std::string problem;
+    ASSERT_TRUE(plat::CurrentBackend().Open(problem)) << problem;
+    plat::TForm again(nullptr, nullptr);
+    again.Construct();
+    again.SetBounds(0, 0, 160, 120);
+    again.Show();
+    EXPECT_TRUE(again.HandleAllocated());
+    EXPECT_TRUE(plat::IsWindow(again.Handle()));
+    again.Destroy();
 }
 
 }  // namespace
