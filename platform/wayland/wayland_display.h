@@ -78,7 +78,6 @@ public:
     void AddWindow(Window* window) { windows_.push_back(window); }
     void RemoveWindow(Window* window);
     Window* FindWindow(std::uint64_t id) const;
-    const std::vector<Window*>& Windows() const { return windows_; }
 
     // An output's description is complete (its `done`).
     void OutputDone(Output& output);
