@@ -9,7 +9,7 @@
 // holds back, so the key that wakes the saver acts on nothing under it. An X server gives an
 // active grab to one client only, and a screen locker that starts while the saver runs must get
 // its grabs (lockers retry a refused grab for a second or two, then give up), so the grabs go at
-// once when another client asks for a grab (seen through RECORD, x11_grab_requests.cpp) and come
+// once when another client asks for a grab (seen through RECORD: GrabRequestWatch) and come
 // back after a quiet second; while covered, or with a box of ours open, they are not taken. A
 // server without RECORD gets no grabs at all. A saver is not a locker, so it yields to whatever
 // takes the keyboard from it:
@@ -37,16 +37,17 @@ namespace plat::x11 {
 
 namespace {
 
-// The serials of our own recent probes' grab requests: the focus events they cause (handled later,
-// after other probes may have run) are not another client's.
-std::array<unsigned long, 16> probeSerials{};
-std::size_t nextProbe = 0;
-
+// The serials of our own recent probes' grab requests (X11State::probeSerials): the focus events
+// they cause (handled later, after other probes may have run) are not another client's.
 bool OurProbe(unsigned long serial) {
-    return std::find(probeSerials.begin(), probeSerials.end(), serial) != probeSerials.end();
+    const auto& serials = State()->probeSerials;
+    return std::find(serials.begin(), serials.end(), serial) != serials.end();
 }
 
-void NoteOurGrab(Display* d) { probeSerials[nextProbe++ % probeSerials.size()] = NextRequest(d); }
+void NoteOurGrab(Display* d) {
+    X11State& s = *State();
+    s.probeSerials[s.nextProbe++ % s.probeSerials.size()] = NextRequest(d);
+}
 
 // True while another client holds an active keyboard grab. Asks by grabbing on `window` (which must
 // be viewable) and letting go at once: the server refuses a second grab without taking the first.

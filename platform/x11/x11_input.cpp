@@ -1,4 +1,6 @@
-// X events to Win32-shaped window messages: the one way X input reaches a form's window procedure.
+// X events to Win32-shaped window messages: the one place where X input and window events
+// become a form's messages. Also the cursor (its display counter), the input focus and the
+// pointer's position.
 #include <X11/XKBlib.h>
 
 #include "platform/posix/posix_input.h"
@@ -45,7 +47,49 @@ void OnButton(TForm* form, FormState& n, XButtonEvent& event, bool down) {
     Send(form, posix::ButtonMessage(n.doubleClick, ButtonOf(event.button), down, event.time, held, event.x, event.y));
 }
 
+Cursor BlankCursor(X11State& s) {
+    if (!s.blankCursor) {
+        char empty[1] = {0};
+        Pixmap pixmap = XCreateBitmapFromData(s.display, Root(), empty, 1, 1);
+        XColor black{};
+        s.blankCursor = XCreatePixmapCursor(s.display, pixmap, pixmap, &black, &black, 0, 0);
+        XFreePixmap(s.display, pixmap);
+    }
+    return s.blankCursor;
+}
+
 }  // namespace
+
+void ApplyCursor(Window window) {
+    X11State* s = State();
+    if (!s || !window) return;
+    if (s->cursorCount < 0)
+        XDefineCursor(s->display, window, BlankCursor(*s));
+    else
+        XUndefineCursor(s->display, window);
+}
+
+int X11Backend::ShowCursor(bool show) {
+    if (!state_) return 0;
+    state_->cursorCount += show ? 1 : -1;
+    // The system cursor is global: every window of ours shows the same state.
+    ForEachForm([](Window window, TForm*) { ApplyCursor(window); });
+    XFlush(state_->display);
+    return state_->cursorCount;
+}
+
+void FocusWindow(Window window) {
+    Display* d = GetDisplay();
+    TrapErrors([&] { XSetInputFocus(d, window, RevertToParent, CurrentTime); });
+}
+
+bool PointerPosition(int& x, int& y) {
+    Display* d = GetDisplay();
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    return d && XQueryPointer(d, Root(), &root, &child, &x, &y, &windowX, &windowY, &mask);
+}
 
 int WheelNotches(const XButtonEvent& event) {
     // Buttons 4 and 5 are the wheel's notches away from the user and towards them; their releases
