@@ -1,7 +1,8 @@
-// The X11 backend as the program's plat::Backend. Each call is defined with its topic: backend
-// (Open, Close), window, input, gl, images, monitors, messagebox, host; the loop and the timers
-// are the shared POSIX loop's, fed by the X connection (XEventSource). Everything the backend
-// holds while it is open is one X11State, which Close frees.
+// The X11 backend as the program's plat::Backend. Each call is defined in the file of its topic,
+// named below: backend (Open, Close), display, window, images, input, messagebox, gl, monitors,
+// host; the loop and the timers are the shared POSIX loop's, fed by the X connection
+// (XEventSource, the loop topic). Everything the backend holds while it is open is one X11State,
+// which Close frees.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -101,8 +102,10 @@ public:
     // nullptr before Open and after Close.
     X11State* State() const { return state_.get(); }
 
-    // window: forms as X windows, and the system's window calls.
+    // display: the application's hidden window.
     WindowHandle ApplicationHandle() override;
+
+    // window: forms as X windows, and the system's window calls.
     void CreateWindow(TForm& form) override;
     WindowHandle Handle(const TForm& form) const override;
     bool HandleAllocated(const TForm& form) const override;

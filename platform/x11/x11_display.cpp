@@ -1,4 +1,5 @@
-// The X connection: opening it, its errors, and the registry of our windows.
+// The X connection: opening it, its errors, the registry of our windows, and the application's
+// hidden window.
 #include "platform/x11/x11_display.h"
 
 #include <cstdio>
@@ -128,6 +129,18 @@ std::function<void(XEvent&)> HandlerFor(Window window) {
     if (!s) return {};
     auto it = s->handlers.find(window);
     return it == s->handlers.end() ? std::function<void(XEvent&)>() : it->second;
+}
+
+// The application's hidden window: one of ours, not a form, with a style word of its own.
+WindowHandle X11Backend::ApplicationHandle() {
+    Display* d = GetDisplay();
+    if (!d) return 0;
+    if (!state_->applicationWindow) {
+        XSetWindowAttributes attributes{};
+        state_->applicationWindow = XCreateWindow(d, Root(), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+        state_->otherStyles[state_->applicationWindow] = X11State::Styles{};
+    }
+    return state_->applicationWindow;
 }
 
 }  // namespace x11

@@ -1,5 +1,5 @@
-// Modal message boxes on X11: the picture both Linux backends show (posix/boxpicture/: pango and
-// cairo), drawn at the desktop's scale (Xft.dpi) and put into a window of that many pixels. The
+// Modal message boxes on X11: the picture both Linux backends show (posix::LoadedDrawBox: pango
+// and cairo), drawn at the desktop's scale (Xft.dpi) and put into a window of that many pixels. The
 // box runs a nested message loop, so timers keep ticking behind it; while it is open its owner
 // takes no input, as on Windows.
 #include <X11/Xatom.h>

@@ -352,16 +352,4 @@ bool X11Backend::IsWindow(WindowHandle window) {
     return ForeignAttributes(window, attributes);
 }
 
-WindowHandle X11Backend::ApplicationHandle() {
-    Display* d = GetDisplay();
-    if (!d) return 0;
-    if (!state_->applicationWindow) {
-        XSetWindowAttributes attributes{};
-        state_->applicationWindow = XCreateWindow(d, Root(), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
-        state_->otherStyles[state_->applicationWindow] = X11State::Styles{};
-    }
-    return state_->applicationWindow;
-}
-
-
 }  // namespace plat::x11
