@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/contract/Windowing.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/FormDescription.h"
 #include "platform/forms/Graphics.h"
@@ -215,6 +216,11 @@ void TForm::SetWindowState(TWindowState state) {
 void TForm::SetFormStyle(TFormStyle style) {
     formStyle_ = style;
     if (HandleAllocated()) NativeApplyFrame();
+}
+
+bool TForm::IsFullScreen() const {
+    if (windowState_ != wsMaximized || borderStyle_ != bsNone) return false;
+    return !HandleAllocated() || !(plat::GetWindowLong(NativeHandle(), GWL_STYLE) & WS_CHILD);
 }
 
 void TForm::SetColor(TColor color) {

@@ -65,6 +65,10 @@ public:
     void SetWindowState(TWindowState state);
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle style);
+    // Full screen: maximised, borderless and top-level (its window is no child of another, as a
+    // preview's is). Each backend's ApplyFrame makes such a form cover the whole desktop, every
+    // monitor; what only one backend adds (X11: not drawn inside a host) stays at its call.
+    bool IsFullScreen() const;
     TColor Color() const { return color_; }
     void SetColor(TColor color);
     bool KeyPreview = false;

@@ -49,8 +49,8 @@ RECT NormalRect(const TForm& form) {
                 form.NormalTop() + std::max(form.NormalHeight(), 0)};
 }
 
-// Puts the window where the form's state says: a maximised borderless window covers the whole
-// desktop, every monitor (Wine on an X server without a window manager does not honour a maximise
+// Puts the window where the form's state says: a full-screen form covers the whole desktop, every
+// monitor (Wine on an X server without a window manager does not honour a maximise
 // request, so the size is set here as well); any other top-level window gets its normal bounds
 // plus its frame.
 void ApplyGeometry(TForm& form) {
@@ -58,11 +58,10 @@ void ApplyGeometry(TForm& form) {
     const bool child = IsChild(window);
     if (!child && form.WindowState() == wsMinimized) return;  // where it goes back to is the system's
     RECT outer = NormalRect(form);
-    if (!child && form.WindowState() == wsMaximized) {
-        if (form.BorderStyle() == bsNone)
-            outer = DesktopRect();
-        else
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &outer, 0);
+    if (form.IsFullScreen()) {
+        outer = DesktopRect();
+    } else if (!child && form.WindowState() == wsMaximized) {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &outer, 0);
     } else {
         AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));

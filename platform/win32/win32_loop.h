@@ -9,6 +9,7 @@
 #pragma once
 
 
+#include "platform/contract/Sight.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
 #include "platform/contract/WinTypes.h"
@@ -23,7 +24,9 @@ struct FormState : NativeState {
     bool glSurface = false;   // a pixel format is set: OpenGL covers the area, nothing erases it
     HDC paintDc = nullptr;    // the DC of the WM_PAINT being handled
     HPOWERNOTIFY powerNotify = nullptr;  // the console's display state, asked for this window
-    bool shownOnce = false;   // seen on the screen at least once (OutOfSight)
+    // Whether it is seen, as the system says when asked (OutOfSight): a window drawn into before its
+    // first showing keeps what was drawn.
+    Sight sight{Sight::BeforeShown::Seen};
 };
 
 // The backend's state of a timer (TTimer::NativeData()).

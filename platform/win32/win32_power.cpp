@@ -24,8 +24,8 @@ bool Win32Backend::OutOfSight(const TForm& form) const {
     if (!n || !n->window) return false;
     // IsWindowVisible is false too while a window it lies in (a preview's host) is hidden.
     const bool seen = IsWindowVisible(n->window) && !IsIconic(GetAncestor(n->window, GA_ROOT));
-    if (seen) n->shownOnce = true;
-    return n->shownOnce && !seen;
+    n->sight.SetShown(seen);
+    return n->sight.OutOfSight();
 }
 
 }  // namespace win32

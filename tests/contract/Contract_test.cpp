@@ -1,8 +1,8 @@
 // The contract every backend keeps with the shared code, run against each backend built: one
 // WM_SIZE per size change, a late timer ticking once, a quit message ending nested loops and then
 // the outermost one (and, outside any loop, taken by the next look at the queue), WM_DESTROY
-// for a window destroyed from outside, no message to a form before its construction has run, and
-// an end reported from below closing the main form and ending the run.
+// for a window destroyed from outside, no message to a form before its construction has run, an
+// end reported from below closing the main form and ending the run, and which forms are full screen.
 #include "contract/ContractSupport.h"
 
 #include <chrono>
@@ -161,6 +161,36 @@ TEST_F(BackendContract, AWindowDestroyedFromOutsideGetsWmDestroy) {
     EXPECT_FALSE(form.HandleAllocated()) << "the form still holds a window that is gone";
     form.Destroy();
     EXPECT_FALSE(form.HandleAllocated()) << "destroying the form made it a window anew";
+}
+
+// Full screen is a form maximised, borderless and top-level: made the child of another window (as
+// a preview is), a maximised borderless form is not.
+TEST_F(BackendContract, FullScreenIsATopLevelFormMaximisedAndBorderless) {
+    ProbeForm form;
+    form.Construct();
+    form.SetBounds(10, 10, 160, 120);
+    const struct {
+        plat::TWindowState state;
+        plat::TBorderStyle border;
+        bool fullScreen;
+    } cases[] = {
+        {plat::wsMaximized, plat::bsNone, true},    {plat::wsMaximized, plat::bsSingle, false},
+        {plat::wsNormal, plat::bsNone, false},      {plat::wsMinimized, plat::bsNone, false},
+        {plat::wsMaximized, plat::bsSizeable, false}, {plat::wsMaximized, plat::bsNone, true},
+    };
+    for (const auto& c : cases) {
+        form.SetBorderStyle(c.border);
+        form.SetWindowState(c.state);
+        EXPECT_EQ(form.IsFullScreen(), c.fullScreen) << "state " << c.state << ", border " << c.border;
+    }
+    ProbeForm parent;
+    parent.Construct();
+    const plat::WindowHandle window = form.Handle();
+    plat::SetWindowLong(window, GWL_STYLE, (plat::GetWindowLong(window, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+    plat::SetParent(window, parent.Handle());
+    EXPECT_FALSE(form.IsFullScreen()) << "a child window counted as full screen";
+    form.Destroy();
+    parent.Destroy();
 }
 
 // A form whose construction shows itself, resizes itself and waits in a nested loop (as a box
