@@ -19,6 +19,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/contract/WinTypes.h"
 #include "platform/posix/posix_backend.h"
+#include "platform/posix/posix_cursor.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/system/DisplayPower.h"
 #include "platform/x11/x11_atoms.h"
@@ -66,7 +67,7 @@ struct X11State {
     Window applicationWindow = 0;
     std::map<Window, Styles> otherStyles;
     // input: the cursor display counter, and the blank cursor that hides the pointer.
-    int cursorCount = 0;
+    posix::CursorCounter cursor;
     Cursor blankCursor = 0;
     // host: the window we draw in (0: none), whether it went (every error from then on is about
     // what went with it), its own map state, and the form shown in it.

@@ -19,6 +19,11 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
 #include "platform/contract/WinTypes.h"
+// X's None macro would stand for Sight::Cover's first name in it.
+#pragma push_macro("None")
+#undef None
+#include "platform/contract/Sight.h"
+#pragma pop_macro("None")
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/x11/x11_atoms.h"
@@ -38,11 +43,10 @@ struct FormState : NativeState {
     bool mapped = false;
     bool focusOnMap = false;
     bool paintPending = false;
-    // What the server says of the window's sight: mapped (viewable, with its ancestors) and not
-    // fully covered; `shownOnce` from its first MapNotify on.
-    bool shownOnce = false;
-    bool viewable = false;
-    bool fullyObscured = false;
+    // What the server says of the window's sight: mapped (viewable, with its ancestors) or not,
+    // and how much other windows cover it. The server keeps nothing drawn into a window before it
+    // is first mapped (no backing store is asked for): unseen until then.
+    Sight sight{Sight::BeforeShown::Unseen};
     bool covered = false;  // partly or fully
     long style = 0;
     long exStyle = 0;

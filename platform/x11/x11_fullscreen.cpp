@@ -80,7 +80,7 @@ void LetGo(FormState& n) {
 // without a box of ours open, and nobody has asked for them for a second.
 void Hold(FormState& n) {
     const double kQuietMs = 1000;
-    if (n.holding || n.yielded || !n.viewable || n.covered || n.disabledCount > 0) return;
+    if (n.holding || n.yielded || !n.sight.ShownNow() || n.covered || n.disabledCount > 0) return;
     // Without RECORD a locker asking for the input goes unheard: the saver holds nothing, and the
     // lock wins (a window manager's bindings then reach it, as they reach the desk).
     if (!n.grabRequests || !n.grabRequests->Watching()) return;
@@ -190,12 +190,12 @@ void OnFocusOut(FormState& n, const XFocusChangeEvent& event) {
         return;
     }
     // The focus went elsewhere without a grab. A box of ours above the saver has it while open.
-    if (event.mode == NotifyNormal && n.disabledCount == 0 && n.viewable && Reclaim(n)) FocusWindow(n.window);
+    if (event.mode == NotifyNormal && n.disabledCount == 0 && n.sight.ShownNow() && Reclaim(n)) FocusWindow(n.window);
 }
 
 void OnCovered(FormState& n, const XVisibilityEvent& event) {
     n.covered = event.state != VisibilityUnobscured;
-    if (!n.unmanaged || n.yielded || !n.covered || !n.viewable) return;
+    if (!n.unmanaged || n.yielded || !n.covered || !n.sight.ShownNow()) return;
     // (While we hold the keyboard nobody else does, and asking would let go of it.)
     if (!n.holding && KeyboardHeldElsewhere(GetDisplay(), n.window)) {
         Yield(n);

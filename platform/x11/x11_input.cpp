@@ -31,6 +31,15 @@ posix::Button ButtonOf(unsigned button) {
     }
 }
 
+// VisibilityNotify's state as the cover Sight keeps.
+Sight::Cover CoverOf(int state) {
+    switch (state) {
+        case VisibilityFullyObscured: return Sight::Cover::Fully;
+        case VisibilityPartiallyObscured: return Sight::Cover::Partly;
+        default: return Sight::Cover{};  // Cover::None, which X's None macro hides
+    }
+}
+
 bool InputAllowed(FormState& n) { return n.disabledCount == 0 && !(n.style & WS_DISABLED); }
 
 void Send(TForm* form, const posix::WindowMessage& m) {
@@ -63,7 +72,7 @@ Cursor BlankCursor(X11State& s) {
 void ApplyCursor(Window window) {
     X11State* s = State();
     if (!s || !window) return;
-    if (s->cursorCount < 0)
+    if (s->cursor.Hidden())
         XDefineCursor(s->display, window, BlankCursor(*s));
     else
         XUndefineCursor(s->display, window);
@@ -71,11 +80,11 @@ void ApplyCursor(Window window) {
 
 int X11Backend::ShowCursor(bool show) {
     if (!state_) return 0;
-    state_->cursorCount += show ? 1 : -1;
+    const int count = state_->cursor.Show(show);
     // The system cursor is global: every window of ours shows the same state.
     ForEachForm([](Window window, TForm*) { ApplyCursor(window); });
     XFlush(state_->display);
-    return state_->cursorCount;
+    return count;
 }
 
 void FocusWindow(Window window) {
@@ -123,18 +132,18 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             if (n.focusOnMap) FocusWindow(n.window);
             n.focusOnMap = false;
             n.paintPending = true;
-            n.shownOnce = n.viewable = true;
+            n.sight.Shown();
             OnShownUnmanaged(n);  // full screen takes the input
             break;
         case UnmapNotify:
-            n.viewable = false;
+            n.sight.Hidden();
             break;
         case FocusOut:
             OnFocusOut(n, event.xfocus);  // full screen yields to a locker's grab
             break;
         case VisibilityNotify:
             // Covered whole by other windows: nothing drawn shows. Uncovering also exposes it.
-            n.fullyObscured = event.xvisibility.state == VisibilityFullyObscured;
+            n.sight.SetCover(CoverOf(event.xvisibility.state));
             OnCovered(n, event.xvisibility);  // full screen rises above what covers it, or yields
             break;
         case DestroyNotify:

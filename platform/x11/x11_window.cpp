@@ -168,7 +168,7 @@ void X11Backend::ApplyFrame(TForm& form) {
                         reinterpret_cast<unsigned char*>(&motif), 5);
 
         std::vector<Atom> state;
-        bool fullScreen = windowState == wsMaximized && borderStyle == bsNone;
+        const bool fullScreen = form.IsFullScreen();
         if (form.FormStyle() == fsStayOnTop) state.push_back(atoms.netWmStateAbove);
         if (fullScreen) state.push_back(atoms.netWmStateFullscreen);
         else if (windowState == wsMaximized) {
@@ -227,10 +227,8 @@ void X11Backend::Invalidate(TForm& form) {
 bool X11Backend::OutOfSight(const TForm& form) const {
     const FormState* n = NativeOf(&form);
     if (!n || !n->window) return false;
-    // The server keeps nothing drawn into a window before it is first mapped (no backing store is
-    // asked for): a frame asked for then is held and drawn on the paint its MapNotify brings.
-    if (!n->shownOnce) return true;
-    return !n->viewable || n->fullyObscured || (HostWindow() && !HostMapped());
+    // Before the first MapNotify a frame asked for is held, and drawn on the paint that brings.
+    return n->sight.OutOfSight() || (n->sight.ShownOnce() && HostWindow() && !HostMapped());
 }
 
 void LetGoOfForms() {
