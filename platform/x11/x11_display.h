@@ -124,6 +124,9 @@ void DispatchFormEvent(TForm* form, XEvent& event);
 bool IsWheel(const XEvent& event);
 int WheelNotches(const XButtonEvent& event);  // +1 away from the user, -1 towards them, 0 a release
 void DispatchFormWheel(TForm* form, const XButtonEvent& event, int notches);
+// The screen or its monitors changed (the root's events, RandR's): every top-level form hears
+// it as WM_DISPLAYCHANGE with the screen's depth and new size, as on Windows.
+void DispatchDisplayChange();
 
 // Applies the cursor display counter to a window of ours.
 void ApplyCursor(Window window);

@@ -117,6 +117,15 @@ void DispatchFormWheel(TForm* form, const XButtonEvent& event, int notches) {
     Send(form, posix::WheelMessage(notches * WHEEL_DELTA, HeldOf(event.state), event.x_root, event.y_root));
 }
 
+void DispatchDisplayChange() {
+    Display* d = GetDisplay();
+    const LPARAM size = MAKELPARAM(DisplayWidth(d, Screen()), DisplayHeight(d, Screen()));
+    const WPARAM depth = static_cast<WPARAM>(DefaultDepth(d, Screen()));
+    ForEachForm([&](Window, TForm* form) {
+        if (!(NativeOf(form)->style & WS_CHILD)) form->DispatchWindowMessage(WM_DISPLAYCHANGE, depth, size);
+    });
+}
+
 void DispatchFormEvent(TForm* form, XEvent& event) {
     FormState& n = *NativeOf(form);
     switch (event.type) {

@@ -78,13 +78,7 @@ void OnRootEvent(XEvent& event) {
                                                event.type == randrEventBase + RRNotify);
     if (!randr && event.type != ConfigureNotify) return;
     RefreshScreenSize(x11::GetDisplay());
-    Display* d = x11::GetDisplay();
-    const LPARAM size = MAKELPARAM(DisplayWidth(d, x11::Screen()), DisplayHeight(d, x11::Screen()));
-    const WPARAM depth = static_cast<WPARAM>(DefaultDepth(x11::GetDisplay(), x11::Screen()));
-    x11::ForEachForm([&](Window, TForm* form) {
-        if (!(x11::NativeOf(form)->style & WS_CHILD))
-            form->DispatchWindowMessage(WM_DISPLAYCHANGE, depth, size);
-    });
+    x11::DispatchDisplayChange();
 }
 
 // Frames a second of a mode: pixel clock over pixels a frame, as a doublescan mode scans each
