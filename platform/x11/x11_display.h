@@ -19,7 +19,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
 #include "platform/contract/WinTypes.h"
-// X's None macro would stand for Sight::Cover's first name in it.
+// Sight names a cover None, which X's None macro would replace.
 #pragma push_macro("None")
 #undef None
 #include "platform/contract/Sight.h"
@@ -50,7 +50,7 @@ struct FormState : NativeState {
     bool covered = false;  // partly or fully
     long style = 0;
     long exStyle = 0;
-    int disabledCount = 0;  // modal boxes owned by this window
+    int disabledCount = 0;  // open modal boxes this window owns (posix::ModalBox)
     // Full screen over every monitor, out of the window manager's hands, holding the keyboard
     // focus until something with a better claim takes the input (SetUnmanaged).
     bool unmanaged = false;
