@@ -74,10 +74,10 @@ struct Win32State {
 
 class Win32Backend final : public Backend {
 public:
-    // backend: the state; Open registers the window classes. nullptr before Open and after Close.
+    // backend: Open makes the state and registers the window classes; Close frees the state.
+    // Between Close and the next Open the calls that need it do nothing.
     bool Open(std::string& problem) override;
     void Close() override;
-    Win32State* State() const { return state_.get(); }
 
     // display: the application's hidden window.
     WindowHandle ApplicationHandle() override;
