@@ -55,9 +55,9 @@ RECT NormalRect(const TForm& form) {
 }
 
 // Puts the window where the form's state says: a full-screen form covers the whole desktop, every
-// monitor (Wine on an X server without a window manager does not honour a maximise
-// request, so the size is set here as well); any other top-level window gets its normal bounds
-// plus its frame.
+// monitor (Wine on an X server without a window manager does not honour a maximise request, so
+// the size is set here as well); another maximised top-level window covers the work area; any
+// other window gets its normal bounds plus its frame.
 void ApplyGeometry(TForm& form) {
     HWND window = NativeOf(&form)->window;
     const bool child = IsChild(window);
