@@ -13,5 +13,6 @@ plat::AnsiString VersionMessage(const plat::AnsiString& version);
 // "Wygaszacz ekranu Lumiko": the application title, in Windows-1250.
 const char* ApplicationTitle();
 
-// The whole start-up; returns the program's exit code (always 0).
+// The whole start-up; returns the program's exit code (TApplication::ExitCode: 1 once it failed,
+// with no connection at start say, else 0).
 int LumikoMain();

@@ -1,5 +1,6 @@
 // The program's version information in one place. Version.rc turns it into the VERSIONINFO
-// resource of Lumiko.scr; LumikoVersion.h turns it into the same block for the Linux executable.
+// resource of Lumiko.scr; kLumikoVersion (LumikoVersion.h) turns it into the same block for the
+// Linux executable.
 // Plain #defines only, so the resource compiler can read this file too.
 // Texts are Windows-1250; non-ASCII characters are written as octal escapes ("\263" is 'ł'),
 // which both the resource compiler (under code_page 1250) and the C++ compiler read as that byte.
@@ -36,7 +37,7 @@
 #define LUMIKO_VERSION_COMMENTS LUMIKO_PRODUCT_AUTHOR
 
 // Every string of the table, in the order it is stored. ENTRY(key, text) is supplied by the
-// reader: a VALUE statement in Version.rc, an initializer in LumikoVersion.h.
+// reader: a VALUE statement in Version.rc, an initializer of kLumikoVersionStrings.
 #define LUMIKO_VERSION_STRINGS(ENTRY) \
     ENTRY("Comments", LUMIKO_VERSION_COMMENTS) \
     ENTRY("CompanyName", LUMIKO_VERSION_COMPANY) \

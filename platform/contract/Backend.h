@@ -1,8 +1,9 @@
 // The calls down from shared code into a windowing system, as one interface each backend fills in
 // (X11, Wayland, Win32). The program picks one backend when it starts (ChooseBackend); the shared
 // headers' functions (plat::GetDC, TForm's Native* calls...) forward to it. Calls up stay as they
-// are: TForm::DispatchWindowMessage/DispatchGeometry, TTimer::DispatchTick, TShownPicture, and
-// EndProgram below.
+// are: TForm::DispatchWindowMessage/DispatchGeometry, TTimer::DispatchTick, TShownPicture,
+// EndProgram below (defined by the application) and, on X11 only, a hosted form's SetBounds and
+// Show and RecreateHandle for a pixel format that needs another visual.
 //
 // Services that do not depend on the windowing system (the module's path, the command line, the
 // locale, version blocks) are not here: they are the operating system's, chosen when linking.
@@ -44,7 +45,7 @@ struct NativeState {
 
 // A backend is a class derived from this one that fills in its calls, and one line in its folder,
 // LUMIKO_BACKEND(name, Class, preference), that makes it one of the program's backends; the build
-// lists the backends of LUMIKO_BACKENDS (platform/CMakeLists.txt). A backend class may also say:
+// lists the backends of LUMIKO_BACKENDS (BuiltBackends). A backend class may also say:
 //   static bool Usable(std::string& why);  whether it can run here, asked without keeping a
 //                          connection, and when not, why (one line; empty when nothing there
 //                          even asks for it, as a session without a compositor); default: yes,
@@ -115,7 +116,7 @@ public:
     virtual bool DeleteContext(RenderContext rc) = 0;
     virtual bool SwapBuffers(DeviceContext dc) = 0;
     // A frame drawn as several views: each goes into the window's one framebuffer, where it is,
-    // unless the backend shows each monitor's part on a surface of its own (GlSurface.h).
+    // unless the backend shows each monitor's part on a surface of its own (plat::BeginView).
     virtual ViewTarget BeginView(DeviceContext, const GlViewport& inWindow) { return ViewTarget{inWindow, false}; }
 
     // --- Monitors (Monitors.h): their rectangles in desktop coordinates, the desktop's, and the

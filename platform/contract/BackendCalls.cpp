@@ -1,6 +1,7 @@
 // The Win32-named calls down that shared code makes (Windowing.h, GlSurface.h, Host.h), each
-// handed to the backend chosen at start (Backend.h). The form library's own calls down are in
-// forms/NativeCalls.cpp, the monitors' in system/Monitors.cpp.
+// handed to the backend chosen at start (CurrentBackend). The form library's own calls down (the
+// Native* calls of TForm, TTimer and TApplication) and the monitors' (plat::Monitors...) are
+// handed on the same way beside their classes.
 #include "platform/contract/Backend.h"
 #include "platform/contract/GlSurface.h"
 #include "platform/contract/Host.h"

@@ -1,6 +1,7 @@
 // The OpenGL drawing surface of a window, named as on Win32/WGL: a device context, a pixel
 // format chosen from a descriptor, a rendering context made current on it, and the buffer swap.
-// On X11 the pixel format is a GLX visual and the context a GLXContext.
+// On X11 the pixel format is a GLX visual and the context a GLXContext; on Wayland the device
+// context is the form's window and every window shares the backend's one EGL context.
 #pragma once
 
 #include "platform/contract/WinTypes.h"

@@ -1,5 +1,6 @@
 // The drawing-surface failures tests ask for; the other hooks live beside what they change
-// (Resources.cpp, CommandLine.cpp).
+// (OverrideResourceForTesting with the resources, SetParamsForTesting with the command line,
+// SetFramePacingForTesting with the frame pacer).
 #include "platform/contract/TestHooks.h"
 
 #include <set>

@@ -1,6 +1,6 @@
 // Hooks for the tests that every build has: the program itself never calls them. Each is defined
 // beside what it changes; the backends ask TakeFailureForTesting before each step a test may make
-// fail. A backend's own hooks are in its folder (<backend>_testing.h).
+// fail. A backend's own hooks are in its folder (X11's AnswerDisplayPowerForTesting).
 #pragma once
 
 #include <string>
@@ -24,7 +24,7 @@ void OverrideResourceForTesting(const std::string& name, const std::string& byte
 void SetParamsForTesting(const std::vector<AnsiString>& params);
 
 // Frames paced to the monitors' refresh (true, the default) or each drawn at once, as on a
-// monitor of unknown refresh (FramePacer.cpp; the benchmarks compare both).
+// monitor of unknown refresh (TFramePacer::Paced; the benchmarks compare both).
 void SetFramePacingForTesting(bool on);
 
 }  // namespace plat

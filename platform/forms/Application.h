@@ -46,7 +46,7 @@ public:
     // What the program returns: 0, or 1 once the program failed (End with TEndCause::Failure,
     // or no connection at Initialize).
     int ExitCode() const { return exitCode_; }
-    // The one way the program ends for a cause outside its forms (EndProgram in Backend.h):
+    // The one way the program ends for a cause outside its forms (EndProgram, which backends call):
     // the loops end, and Run then closes the main form as if the user had (its close handler
     // runs); the forms are destroyed as at any end. Safe to call from a backend's error
     // handler: nothing is drawn or sent from here.
@@ -66,8 +66,8 @@ public:
 
 private:
     void AddForm(TForm* form);
-    // Down into the backend chosen at start (platform/contract/BackendCalls.cpp forwards them): the loop
-    // and the hidden window.
+    // Down into the backend chosen at start (Backend::RunUntil, ProcessMessages,
+    // ApplicationHandle): the loop and the hidden window.
     void NativeRunUntil(const std::function<bool()>& done);
     void NativeProcessMessages();
     WindowHandle NativeHandle();

@@ -131,7 +131,8 @@ private:
     void LoadFormDescription();
     void PaintImages();
 
-    // Down into the backend chosen at start (platform/contract/BackendCalls.cpp forwards them).
+    // Down into the backend chosen at start, each to its Backend call (NativeCreate to
+    // Backend::CreateWindow, NativeApplyFrame to ApplyFrame...).
     void NativeCreate();
     WindowHandle NativeHandle() const;
     void NativeDestroy();

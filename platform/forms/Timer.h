@@ -26,7 +26,7 @@ public:
 
 private:
     void Restart();
-    // Down into the backend chosen at start (platform/contract/BackendCalls.cpp forwards them).
+    // Down into the backend chosen at start (Backend::StartTimer, StopTimer).
     void NativeStart();
     void NativeStop();
 

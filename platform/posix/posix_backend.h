@@ -1,6 +1,7 @@
 // What the POSIX backends (X11, Wayland) answer alike: the shared loop runs their messages and
-// timers (posix_loop.h), and a message the window procedure leaves alone has no effect (neither X
-// nor Wayland has a default window procedure; Windows' DefWindowProc would act).
+// timers (posix::RunUntil, posix::StartTimer), and a message the window procedure leaves alone
+// has no effect (neither X nor Wayland has a default window procedure; Windows' DefWindowProc
+// would act).
 #pragma once
 
 #include "platform/contract/Backend.h"

@@ -1,5 +1,6 @@
 // The Windows-1250 code page, the one table behind every conversion of the program's texts
-// (the display conversions in Text.h and the version block's UTF-16 texts).
+// (Cp1250ToUtf8, Utf8ToCp1250 and the other display conversions, and the version block's UTF-16
+// texts).
 #pragma once
 
 namespace plat {

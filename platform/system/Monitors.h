@@ -1,5 +1,6 @@
 // The monitors of the desktop, as the system reports them (EnumDisplayMonitors on Windows; RandR
-// monitors on X11, or Xinerama heads where RandR reports fewer).
+// monitors on X11, or Xinerama heads where RandR reports fewer; on Wayland the outputs, laid out
+// left to right at their pixel sizes).
 #pragma once
 
 #include <vector>
@@ -13,12 +14,12 @@ namespace plat {
 std::vector<RECT> Monitors();
 
 // The rectangle that holds every monitor: Windows' virtual screen (its origin may be negative),
-// X11's root window.
+// X11's root window, Wayland's outputs side by side.
 RECT DesktopRect();
 
 // The refresh rate, in Hz, of the fastest monitor that shows part of `window`; 0 when it is
 // unknown for any of them (or the window is on none). Windows: each monitor's current display
-// settings; X11: RandR's current mode of each CRTC.
+// settings; X11: RandR's current mode of each CRTC; Wayland: each output's current mode.
 double RefreshRate(WindowHandle window);
 
 // The monitor that shows most of `window` (the first of equals), where a box it owns belongs;

@@ -4,7 +4,7 @@
 // start. wType 1 marks text (wValueLength in characters), 0 binary (wValueLength in bytes).
 //
 // The writer is constexpr so the Linux executable can carry a block computed at compile time
-// (resources/VersionBlockSection.cpp); the same writer builds blocks at run time. The reader
+// (kLumikoVersionBlock, put in its ELF section); the same writer builds blocks at run time. The reader
 // takes any bytes: lengths are checked against the buffer and each other, never trusted.
 #pragma once
 

@@ -1,18 +1,13 @@
 #include "platform/x11/x11_atoms.h"
 
 #include "platform/system/ProgramName.h"
+#include "platform/x11/x11_display.h"
 
 namespace plat::x11 {
 
-namespace {
+const Atoms& GetAtoms() { return State()->atoms; }
 
-Atoms atoms{};
-
-}  // namespace
-
-const Atoms& GetAtoms() { return atoms; }
-
-void InternAtoms(Display* display) {
+void InternAtoms(Display* display, Atoms& atoms) {
     const AnsiString messageText = MessageTextProperty();
     struct Entry {
         const char* name;

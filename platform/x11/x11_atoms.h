@@ -21,10 +21,10 @@ struct Atoms {
     Atom messageText;             // the property with a message box's text (MessageTextProperty)
 };
 
-// Valid once the display is open.
+// The open connection's (X11State::atoms); only asked while the backend is open.
 const Atoms& GetAtoms();
 
-// Interns them all on `display` (called when it is opened).
-void InternAtoms(Display* display);
+// Interns them all on `display` into `atoms` (when it is opened).
+void InternAtoms(Display* display, Atoms& atoms);
 
 }  // namespace plat::x11

@@ -1,6 +1,7 @@
-// X11 backend internals: the display connection, error trapping, atoms, our windows, and the
-// connection as the event source of the shared POSIX loop (platform/posix/posix_loop.h, with the
-// timer queue). Single-threaded, as the whole program.
+// The X11 backend's internals, shared by its topics: the state of a form's window, the connection
+// (X11State's, reached through State()), error trapping, our windows, and what each topic offers
+// the others. The connection is the event source of the shared POSIX loop (posix::EventSource,
+// with the timer queue). Single-threaded, as the whole program.
 //
 // Supports: top-level and child windows, a poll()-based loop over the X connection, timers that
 // keep ticking inside nested loops, GLX surfaces, several monitors on one screen (RandR, Xinerama).
@@ -18,6 +19,11 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
 #include "platform/contract/WinTypes.h"
+// Sight names a cover None, which X's None macro would replace.
+#pragma push_macro("None")
+#undef None
+#include "platform/contract/Sight.h"
+#pragma pop_macro("None")
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/x11/x11_atoms.h"
@@ -37,17 +43,16 @@ struct FormState : NativeState {
     bool mapped = false;
     bool focusOnMap = false;
     bool paintPending = false;
-    // What the server says of the window's sight: mapped (viewable, with its ancestors) and not
-    // fully covered; `shownOnce` from its first MapNotify on.
-    bool shownOnce = false;
-    bool viewable = false;
-    bool fullyObscured = false;
+    // What the server says of the window's sight: mapped (viewable, with its ancestors) or not,
+    // and how much other windows cover it. The server keeps nothing drawn into a window before it
+    // is first mapped (no backing store is asked for): unseen until then.
+    Sight sight{Sight::BeforeShown::Unseen};
     bool covered = false;  // partly or fully
     long style = 0;
     long exStyle = 0;
-    int disabledCount = 0;  // modal boxes owned by this window
+    int disabledCount = 0;  // open modal boxes this window owns (posix::ModalBox)
     // Full screen over every monitor, out of the window manager's hands, holding the keyboard
-    // focus until something with a better claim takes the input (x11_fullscreen.cpp).
+    // focus until something with a better claim takes the input (SetUnmanaged).
     bool unmanaged = false;
     bool yielded = false;
     // While nobody else asks for it, the keyboard and the pointer are held with active grabs, so a
@@ -69,14 +74,20 @@ struct FormState : NativeState {
     std::map<const TImage*, Picture> pictures;
 };
 
-Display* GetDisplay();  // nullptr before Application->Initialize
-// The server went away: no Xlib call may be made on any of our connections any more.
+// The backend's state while it is open (X11Backend::State): nullptr before Open and after Close.
+X11State* State();
+
+// The connection (display): nullptr while the backend is closed.
+Display* GetDisplay();
+// The server went away, or the backend is closed: no Xlib call may be made on any of our
+// connections any more.
 bool ConnectionLost();
 // The line that says DISPLAY names no server that lets us in.
 std::string CannotOpenDisplay();
+// Opens the connection with our error handlers; nullptr with `problem` set when none opens.
+Display* OpenDisplay(std::string& problem);
 int Screen();
 Window Root();
-
 
 inline double NowMs() { return posix::NowMs(); }
 
@@ -95,17 +106,27 @@ TForm* FormFor(Window window);
 void ForEachForm(const std::function<void(Window, TForm*)>& visit);
 inline FormState* NativeOf(const TForm* form) { return static_cast<FormState*>(form->NativeData()); }
 
-// Windows that handle their own events (message boxes).
+// Windows that handle their own events (a message box, the host, the root).
 void RegisterHandler(Window window, std::function<void(XEvent&)> handler);
 void UnregisterHandler(Window window);
+// The handler registered for `window`, or an empty function.
+std::function<void(XEvent&)> HandlerFor(Window window);
 
-// Translates one X event into window messages for `form` (x11_events.cpp).
+// Forms whose windows are still there as the backend closes: their windows go with the
+// connection, and what they hold of it (grab watches, timers) goes now (X11Backend::Close).
+void LetGoOfForms();
+
+// Translates one X event into window messages for `form`: the one place X input and window
+// events become messages (input).
 void DispatchFormEvent(TForm* form, XEvent& event);
 // The wheel: buttons 4 and 5 pressed and released. A form gets a message a notch; of notches
-// queued together the connection passes on the first ten (HandleXEvents).
+// queued together the loop passes on the first ten (XEventSource::HandleEvents).
 bool IsWheel(const XEvent& event);
 int WheelNotches(const XButtonEvent& event);  // +1 away from the user, -1 towards them, 0 a release
 void DispatchFormWheel(TForm* form, const XButtonEvent& event, int notches);
+// The screen or its monitors changed (the root's events, RandR's): every top-level form hears
+// it as WM_DISPLAYCHANGE with the screen's depth and new size, as on Windows.
+void DispatchDisplayChange();
 
 // Applies the cursor display counter to a window of ours.
 void ApplyCursor(Window window);
@@ -116,14 +137,14 @@ void FocusWindow(Window window);
 // Where the pointer is on the desktop; false when it is on another screen.
 bool PointerPosition(int& x, int& y);
 
-// The desktop's scale as toolkits read it (x11_scale.cpp): Xft.dpi in the root window's resources
+// The desktop's scale as toolkits read it: Xft.dpi in the root window's resources
 // (RESOURCE_MANAGER, as xrdb sets it) over 96, read anew each time; 1 when it is not set.
 double DesktopScale();
 
-// Full screen out of the window manager's hands (x11_fullscreen.cpp): a top-level window over the
-// whole desktop that no window manager handles. It holds the keyboard focus, takes it back and rises
-// again when something covers it, and ends the program when another client takes the keyboard (a
-// screen locker).
+// Full screen out of the window manager's hands: a top-level window over the whole desktop that
+// no window manager handles. It holds the keyboard focus, takes it back and rises again when
+// something covers it, and ends the program when another client takes the keyboard (a screen
+// locker).
 void SetUnmanaged(FormState& n, bool unmanaged);
 // False when a screen locker already holds the input: the window is not to be shown, and the
 // program ends.
@@ -135,17 +156,16 @@ void OnShownUnmanaged(FormState& n);
 void LetGoWhenKeysAreUp(FormState& n);
 void OnCovered(FormState& n, const XVisibilityEvent& event);
 
-// Listens for changes of the screen and its monitors (x11_monitors.cpp); called once the
-// connection is open.
+// Listens for changes of the screen and its monitors, told to the forms as WM_DISPLAYCHANGE;
+// called once the connection is open.
 void WatchMonitors();
 
 // Asks the server's DPMS state once a second, when it has the extension, and tells every form of a
-// change as WM_POWERBROADCAST (x11_power.cpp); called once the connection is open.
+// change as WM_POWERBROADCAST; called once the connection is open.
 void WatchDisplayPower();
 
-// Drawing inside a window of another program (x11_host.cpp): new forms are created inside it
-// (0: on the root), and an error about a window that is gone means the host went: the program ends.
-void SetHostWindow(Window host);
+// Drawing inside a window of another program (host): new forms are created inside it (0: on the
+// root), and an error about a window that is gone means the host went: the program ends.
 Window HostWindow();
 // The host's window went: the program ends quietly, and X errors from then on are not reported.
 void EndWithHost();

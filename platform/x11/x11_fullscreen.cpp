@@ -9,7 +9,7 @@
 // holds back, so the key that wakes the saver acts on nothing under it. An X server gives an
 // active grab to one client only, and a screen locker that starts while the saver runs must get
 // its grabs (lockers retry a refused grab for a second or two, then give up), so the grabs go at
-// once when another client asks for a grab (seen through RECORD, x11_grab_requests.cpp) and come
+// once when another client asks for a grab (seen through RECORD: GrabRequestWatch) and come
 // back after a quiet second; while covered, or with a box of ours open, they are not taken. A
 // server without RECORD gets no grabs at all. A saver is not a locker, so it yields to whatever
 // takes the keyboard from it:
@@ -37,16 +37,17 @@ namespace plat::x11 {
 
 namespace {
 
-// The serials of our own recent probes' grab requests: the focus events they cause (handled later,
-// after other probes may have run) are not another client's.
-std::array<unsigned long, 16> probeSerials{};
-std::size_t nextProbe = 0;
-
+// The serials of our own recent probes' grab requests (X11State::probeSerials): the focus events
+// they cause (handled later, after other probes may have run) are not another client's.
 bool OurProbe(unsigned long serial) {
-    return std::find(probeSerials.begin(), probeSerials.end(), serial) != probeSerials.end();
+    const auto& serials = State()->probeSerials;
+    return std::find(serials.begin(), serials.end(), serial) != serials.end();
 }
 
-void NoteOurGrab(Display* d) { probeSerials[nextProbe++ % probeSerials.size()] = NextRequest(d); }
+void NoteOurGrab(Display* d) {
+    X11State& s = *State();
+    s.probeSerials[s.nextProbe++ % s.probeSerials.size()] = NextRequest(d);
+}
 
 // True while another client holds an active keyboard grab. Asks by grabbing on `window` (which must
 // be viewable) and letting go at once: the server refuses a second grab without taking the first.
@@ -79,7 +80,7 @@ void LetGo(FormState& n) {
 // without a box of ours open, and nobody has asked for them for a second.
 void Hold(FormState& n) {
     const double kQuietMs = 1000;
-    if (n.holding || n.yielded || !n.viewable || n.covered || n.disabledCount > 0) return;
+    if (n.holding || n.yielded || !n.sight.ShownNow() || n.covered || n.disabledCount > 0) return;
     // Without RECORD a locker asking for the input goes unheard: the saver holds nothing, and the
     // lock wins (a window manager's bindings then reach it, as they reach the desk).
     if (!n.grabRequests || !n.grabRequests->Watching()) return;
@@ -189,12 +190,12 @@ void OnFocusOut(FormState& n, const XFocusChangeEvent& event) {
         return;
     }
     // The focus went elsewhere without a grab. A box of ours above the saver has it while open.
-    if (event.mode == NotifyNormal && n.disabledCount == 0 && n.viewable && Reclaim(n)) FocusWindow(n.window);
+    if (event.mode == NotifyNormal && n.disabledCount == 0 && n.sight.ShownNow() && Reclaim(n)) FocusWindow(n.window);
 }
 
 void OnCovered(FormState& n, const XVisibilityEvent& event) {
     n.covered = event.state != VisibilityUnobscured;
-    if (!n.unmanaged || n.yielded || !n.covered || !n.viewable) return;
+    if (!n.unmanaged || n.yielded || !n.covered || !n.sight.ShownNow()) return;
     // (While we hold the keyboard nobody else does, and asking would let go of it.)
     if (!n.holding && KeyboardHeldElsewhere(GetDisplay(), n.window)) {
         Yield(n);

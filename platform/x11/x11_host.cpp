@@ -15,9 +15,6 @@ namespace plat {
 
 namespace {
 
-TForm* hostedForm = nullptr;
-bool hostMapped = true;  // the host's own map state (a dialog hides its preview area by unmapping it)
-
 bool HostSize(int& width, int& height) {
     XWindowAttributes attributes{};
     Status ok = 0;
@@ -39,8 +36,10 @@ constexpr int kLongestSide = 16384;
 void FitToHost(bool always) {
     // The size asked of the server, not an event's: Xephyr with Xinerama reports its first
     // screen's size for the root in a ConfigureNotify, while the root spans every screen.
+    x11::X11State* s = x11::State();
     int width = 0, height = 0;
-    if (!hostedForm || !HostSize(width, height)) return;
+    if (!s || !s->hostedForm || !HostSize(width, height)) return;
+    TForm* hostedForm = s->hostedForm;
     GLint viewport[2] = {kLongestSide, kLongestSide};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     const int w = std::min({width, static_cast<int>(viewport[0]), kLongestSide});
@@ -52,14 +51,15 @@ void FitToHost(bool always) {
 }
 
 void OnHostEvent(XEvent& event) {
-    if (event.type == ConfigureNotify && hostedForm) {
+    x11::X11State& s = *x11::State();
+    if (event.type == ConfigureNotify && s.hostedForm) {
         FitToHost(false);
     } else if (event.type == MapNotify || event.type == UnmapNotify) {
         // Shown again, the host exposes our window, which paints: nothing more to do here.
-        hostMapped = event.type == MapNotify;
+        s.hostMapped = event.type == MapNotify;
     } else if (event.type == DestroyNotify) {
         // Our window went with it: nothing more to draw into.
-        hostedForm = nullptr;
+        s.hostedForm = nullptr;
         x11::EndWithHost();
     }
 }
@@ -68,7 +68,20 @@ void OnHostEvent(XEvent& event) {
 
 namespace x11 {
 
-bool HostMapped() { return hostMapped; }
+Window HostWindow() {
+    X11State* s = State();
+    return s ? s->hostWindow : 0;
+}
+Window FormParent() { return HostWindow() ? HostWindow() : Root(); }
+bool HostMapped() {
+    X11State* s = State();
+    return !s || s->hostMapped;
+}
+
+void EndWithHost() {
+    if (X11State* s = State()) s->hostGone = true;
+    EndProgram(TEndCause::HostGone);
+}
 
 bool EndIfHostGone() {
     int width = 0, height = 0;
@@ -81,6 +94,7 @@ WindowHandle X11Backend::RootWindowHandle() { return x11::GetDisplay() ? x11::Ro
 
 AnsiString X11Backend::HostProblem(WindowHandle window) {
     Display* d = x11::GetDisplay();
+    if (!d) return "no connection to the X server";
     XWindowAttributes attributes{};
     Status ok = 0;
     int error = x11::TrapErrors([&] { ok = XGetWindowAttributes(d, static_cast<Window>(window), &attributes); });
@@ -91,20 +105,22 @@ AnsiString X11Backend::HostProblem(WindowHandle window) {
 
 bool X11Backend::BeginHosting(WindowHandle host) {
     Display* d = x11::GetDisplay();
+    if (!d) return false;
     const Window window = static_cast<Window>(host);
     // Selected before anything else, so its destruction cannot pass unseen.
     if (x11::TrapErrors([&] { XSelectInput(d, window, StructureNotifyMask); })) return false;
     XWindowAttributes attributes{};
     Status ok = 0;
     if (x11::TrapErrors([&] { ok = XGetWindowAttributes(d, window, &attributes); }) || !ok) return false;
-    hostMapped = attributes.map_state != IsUnmapped;
-    x11::SetHostWindow(window);
+    state_->hostMapped = attributes.map_state != IsUnmapped;
+    state_->hostWindow = window;
     x11::RegisterHandler(window, OnHostEvent);
     return true;
 }
 
 bool X11Backend::ShowInHost(TForm& form) {
     Display* d = x11::GetDisplay();
+    if (!d) return false;
     const Window host = x11::HostWindow();
     // A disabled child selects no keyboard or mouse input: clicks and keys go on to the host.
     SetWindowLong(form.Handle(), GWL_STYLE, WS_CHILD | WS_DISABLED);
@@ -118,13 +134,13 @@ bool X11Backend::ShowInHost(TForm& form) {
     }
     int width = 0, height = 0;
     if (!HostSize(width, height)) return false;
-    hostedForm = &form;
+    state_->hostedForm = &form;
     FitToHost(true);
     form.Show();
     // On the root we are the desktop's picture: below every other window.
     if (host == x11::Root()) XLowerWindow(d, window);
     XFlush(d);
-    return hostedForm && HostSize(width, height);
+    return state_ && state_->hostedForm && HostSize(width, height);
 }
 
 }  // namespace x11

@@ -37,6 +37,7 @@ XImagePtr MakeXImage(Display* display, const TBitmap& bitmap, Visual* visual, in
 // Blits each visible component's shown picture; its XImage is made again only when the picture is.
 void X11Backend::PaintImages(TForm& form) {
     Display* d = GetDisplay();
+    if (!d || !NativeOf(&form)) return;
     FormState& n = *NativeOf(&form);
     Visual* visual = n.visual ? n.visual : DefaultVisual(d, Screen());
     const int depth = n.visual ? n.depth : DefaultDepth(d, Screen());

@@ -1,5 +1,5 @@
-// Modal message boxes on X11: the picture both Linux backends show (posix/boxpicture/: pango and
-// cairo), drawn at the desktop's scale (Xft.dpi) and put into a window of that many pixels. The
+// Modal message boxes on X11: the picture both Linux backends show (posix::LoadedDrawBox: pango
+// and cairo), drawn at the desktop's scale (Xft.dpi) and put into a window of that many pixels. The
 // box runs a nested message loop, so timers keep ticking behind it; while it is open its owner
 // takes no input, as on Windows.
 #include <X11/Xatom.h>
@@ -16,6 +16,7 @@
 #include "platform/contract/Windowing.h"
 #include "platform/posix/posix_boxloader.h"
 #include "platform/posix/posix_keys.h"
+#include "platform/posix/posix_modal.h"
 #include "platform/x11/x11_display.h"
 
 namespace plat {
@@ -96,6 +97,20 @@ struct Box {
                 break;
         }
     }
+};
+
+// The box's owner: a form of ours, looked up again by its window after the nested loop.
+class Owner final : public posix::ModalOwner {
+public:
+    Owner(Window window, TForm* form) : window_(window), form_(form) {}
+    bool StillThere() const override { return x11::FormFor(window_) == form_; }
+    // A form counts the boxes it owns: it takes no input while one is open.
+    void AllowInput(bool allowed) override { x11::NativeOf(form_)->disabledCount += allowed ? -1 : 1; }
+    void TakeFocus() override { x11::FocusWindow(window_); }
+
+private:
+    Window window_;
+    TForm* form_;
 };
 
 void SetUtf8Property(Display* d, Window w, Atom property, const std::string& value) {
@@ -186,15 +201,14 @@ int X11Backend::MessageBox(WindowHandle owner, const AnsiString& text, const Ans
     hints.min_height = hints.max_height = height;
     XSetWMNormalHints(d, box.window, &hints);
 
-    if (ownerForm) {
-        XSetTransientForHint(d, box.window, static_cast<Window>(owner));
-        x11::NativeOf(ownerForm)->disabledCount++;
-    }
+    if (ownerForm) XSetTransientForHint(d, box.window, static_cast<Window>(owner));
+    Owner ownerWindow(static_cast<Window>(owner), ownerForm);
+    posix::ModalBox modal(ownerForm ? &ownerWindow : nullptr);
     x11::RegisterHandler(box.window, [&box](XEvent& event) { box.Handle(event); });
     XMapRaised(d, box.window);
     XFlush(d);
 
-    Application->RunUntil([&box] { return box.done; });
+    modal.RunUntil([&box] { return box.done; });
 
     x11::UnregisterHandler(box.window);
     box.image->data = nullptr;  // the picture's own
@@ -202,10 +216,7 @@ int X11Backend::MessageBox(WindowHandle owner, const AnsiString& text, const Ans
     XFreeGC(d, box.gc);
     XDestroyWindow(d, box.window);
     if (ownColormap) XFreeColormap(d, attributes.colormap);
-    if (ownerForm && x11::FormFor(static_cast<Window>(owner)) == ownerForm) {
-        x11::NativeOf(ownerForm)->disabledCount--;
-        x11::FocusWindow(static_cast<Window>(owner));
-    }
+    modal.End();
     XFlush(d);
     return IDOK;
 }

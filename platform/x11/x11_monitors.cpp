@@ -1,8 +1,22 @@
 // Monitors on X11: RandR 1.5 monitors, or the Xinerama heads where RandR reports fewer (nested
 // servers such as Xephyr report one RandR monitor for several heads). A change of the screen or
 // its outputs reaches every top-level form as WM_DISPLAYCHANGE, as on Windows.
+//
+// Refresh rates: RandR's current mode of each CRTC that shows part of a window. Xvfb's modes carry
+// no pixel clock (0 Hz): unknown.
+//
+// The desktop's scale from its resources: desktops and xrdb set Xft.dpi (96 at scale 1, 192 at 2,
+// fractional ones between), and toolkits draw at that dpi. Read from the root window's property
+// each time, not from the copy Xlib took when the connection opened, so a change shows in the
+// next box.
+#include <X11/Xatom.h>
+#include <X11/Xresource.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/system/Monitors.h"
 #include "platform/contract/Windowing.h"
@@ -12,12 +26,11 @@ namespace plat {
 
 namespace {
 
-int randrEventBase = -1;
-bool randrMonitors = false;  // the server speaks RandR 1.5 (asked once, when the display opens)
+constexpr double kDefaultDpi = 96;
 
 std::vector<RECT> RandrMonitors(Display* d) {
     std::vector<RECT> rects;
-    if (!randrMonitors) return rects;
+    if (!x11::State()->randrMonitors) return rects;
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(d, x11::Root(), True, &count);
     if (!monitors) return rects;
@@ -60,17 +73,33 @@ void RefreshScreenSize(Display* d) {
 
 // The root window's own changes and RandR's (also sent once when we start listening).
 void OnRootEvent(XEvent& event) {
+    const int randrEventBase = x11::State()->randrEventBase;
     const bool randr = randrEventBase >= 0 && (event.type == randrEventBase + RRScreenChangeNotify ||
                                                event.type == randrEventBase + RRNotify);
     if (!randr && event.type != ConfigureNotify) return;
     RefreshScreenSize(x11::GetDisplay());
-    Display* d = x11::GetDisplay();
-    const LPARAM size = MAKELPARAM(DisplayWidth(d, x11::Screen()), DisplayHeight(d, x11::Screen()));
-    const WPARAM depth = static_cast<WPARAM>(DefaultDepth(x11::GetDisplay(), x11::Screen()));
-    x11::ForEachForm([&](Window, TForm* form) {
-        if (!(x11::NativeOf(form)->style & WS_CHILD))
-            form->DispatchWindowMessage(WM_DISPLAYCHANGE, depth, size);
-    });
+    x11::DispatchDisplayChange();
+}
+
+// Frames a second of a mode: pixel clock over pixels a frame, as a doublescan mode scans each
+// line twice and an interlaced one shows half the lines a field.
+double ModeRefresh(const XRRModeInfo& mode) {
+    double lines = mode.vTotal;
+    if (mode.modeFlags & RR_DoubleScan) lines *= 2;
+    if (mode.modeFlags & RR_Interlace) lines /= 2;
+    if (mode.hTotal == 0 || lines <= 0) return 0;
+    return static_cast<double>(mode.dotClock) / (static_cast<double>(mode.hTotal) * lines);
+}
+
+const XRRModeInfo* FindMode(const XRRScreenResources& resources, RRMode id) {
+    for (int i = 0; i < resources.nmode; ++i)
+        if (resources.modes[i].id == id) return &resources.modes[i];
+    return nullptr;
+}
+
+bool Overlap(long left, long top, long right, long bottom, const XRRCrtcInfo& crtc) {
+    return left < crtc.x + static_cast<long>(crtc.width) && crtc.x < right && top < crtc.y + static_cast<long>(crtc.height) &&
+           crtc.y < bottom;
 }
 
 }  // namespace
@@ -78,14 +107,16 @@ void OnRootEvent(XEvent& event) {
 namespace x11 {
 
 void WatchMonitors() {
-    Display* d = GetDisplay();
+    X11State& s = *State();
+    Display* d = s.display;
     int error = 0, major = 0, minor = 0;
-    if (XRRQueryExtension(d, &randrEventBase, &error)) {
+    if (XRRQueryExtension(d, &s.randrEventBase, &error)) {
         XRRSelectInput(d, Root(), RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-        randrMonitors = XRRQueryVersion(d, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
+        // The server speaks RandR 1.5: asked once, when the display opens.
+        s.randrMonitors = XRRQueryVersion(d, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
     } else {
-        randrEventBase = -1;
-        randrMonitors = false;
+        s.randrEventBase = -1;
+        s.randrMonitors = false;
     }
     XSelectInput(d, Root(), StructureNotifyMask);
     RegisterHandler(Root(), OnRootEvent);
@@ -100,6 +131,78 @@ std::vector<RECT> X11Backend::Monitors() {
 }
 
 RECT X11Backend::DesktopRect() { return RECT{0, 0, ScreenWidth(), ScreenHeight()}; }
+
+int X11Backend::ScreenWidth() {
+    Display* d = GetDisplay();
+    return d ? DisplayWidth(d, Screen()) : 0;
+}
+
+int X11Backend::ScreenHeight() {
+    Display* d = GetDisplay();
+    return d ? DisplayHeight(d, Screen()) : 0;
+}
+
+double X11Backend::RefreshRate(WindowHandle handle) {
+    Display* d = GetDisplay();
+    if (!d || !handle) return 0;
+    int event = 0, error = 0;
+    if (!XRRQueryExtension(d, &event, &error)) return 0;
+    const Window window = static_cast<Window>(handle);
+    XWindowAttributes attributes{};
+    int x = 0, y = 0;
+    Window child = 0;
+    Status ok = 0;
+    Bool translated = False;
+    // A window inside someone else's may go at any moment.
+    TrapErrors([&] {
+        ok = XGetWindowAttributes(d, window, &attributes);
+        if (ok) translated = XTranslateCoordinates(d, window, Root(), 0, 0, &x, &y, &child);
+    });
+    if (!ok || !translated) return 0;
+    const long right = x + attributes.width, bottom = y + attributes.height;
+
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(d, Root());
+    if (!resources) return 0;
+    double fastest = 0;
+    bool unknown = false, shown = false;
+    for (int i = 0; i < resources->ncrtc; ++i) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(d, resources, resources->crtcs[i]);
+        if (!crtc) continue;
+        if (crtc->mode != None && crtc->noutput > 0 && Overlap(x, y, right, bottom, *crtc)) {
+            shown = true;
+            const XRRModeInfo* mode = FindMode(*resources, crtc->mode);
+            const double rate = mode ? ModeRefresh(*mode) : 0;
+            if (rate > 0) fastest = std::max(fastest, rate);
+            else unknown = true;
+        }
+        XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeScreenResources(resources);
+    return shown && !unknown ? fastest : 0;
+}
+
+double DesktopScale() {
+    Display* d = GetDisplay();
+    if (!d) return 1;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, Root(), XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &type, &format, &count, &after,
+                           &data) != Success || !data)
+        return 1;
+    XrmInitialize();
+    XrmDatabase resources = XrmGetStringDatabase(reinterpret_cast<const char*>(data));
+    XFree(data);
+    double dpi = 0;
+    char* kind = nullptr;
+    XrmValue value{};
+    if (resources && XrmGetResource(resources, "Xft.dpi", "Xft.Dpi", &kind, &value) && value.addr)
+        dpi = std::strtod(value.addr, nullptr);
+    if (resources) XrmDestroyDatabase(resources);
+    return std::isfinite(dpi) && dpi > 0 ? dpi / kDefaultDpi : 1;
+}
+
 
 }  // namespace x11
 }  // namespace plat

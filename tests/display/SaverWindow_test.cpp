@@ -171,7 +171,7 @@ TEST_F(SaverWindow, CoversTheScreenWithADoubleBufferedDepthContext) {
 
 // Left to itself the cube turns: each tick of its spin by a degree about the vertical axis and a
 // tenth of one about the horizontal. (Its lights, materials, textures, camera and room are pinned
-// by the reference frames, ReferenceFrames_test.cpp.)
+// by the reference frames, ReferenceFrames.*.)
 TEST_F(SaverWindow, ItsOwnSpinTurnsTheCubeADegreeATickAndATenthAboutTheOtherAxis) {
     TForm1* form = Open();
     ASSERT_EQ(form->Phi, 0.0f);

@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 
 // Handles that name no window (none, not a number, a window that was, a pixmap) are in the table
-// of bad command lines (Robustness_test.cpp): each ends at once, quietly, making no window.
+// of bad command lines (BadCommandLines): each ends at once, quietly, making no window.
 
 // An input-only window can hold no picture: the preview cannot move in, so it ends instead of
 // showing itself as a window of its own.

@@ -116,7 +116,7 @@ TEST(VersionBoxScale, FollowsTheDesktopsXftDpi) {
 }
 
 // Anything else ends at once with 0 and shows nothing: the table of bad command lines
-// (Robustness_test.cpp).
+// (BadCommandLines).
 
 // No display set, and one whose server is not there (a socket path in a folder of the test's own,
 // so no real server can be behind it).

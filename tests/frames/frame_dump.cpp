@@ -5,7 +5,7 @@
 //                               where the test takes the picture itself)
 //   lumiko_frame_dump --show STATE
 //                               keeps showing the window of one fixed state of
-//                               tests/frames/FrameStates.cpp (turned-left-from-above...) likewise
+//                               FrameStates() (turned-left-from-above...) likewise
 #include <GL/gl.h>
 #include <X11/Xlib.h>
 

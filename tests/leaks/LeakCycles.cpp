@@ -2,6 +2,8 @@
 // previews all day would, under LeakSanitizer: nothing of ours may leak, and the cursor display
 // count must end where it started. Exits non-zero on a fault (LeakSanitizer reports leaks itself).
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,19 @@ namespace {
 bool Shown(Display* display, Window window) {
     XWindowAttributes attributes{};
     return window && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// Mesa's GL driver leaves a few allocations of its own (a fixed 240 bytes, however many cycles)
+// to its module's globals, which go when the module is unloaded: as the application closes the
+// backend, the last display goes and takes the driver with it. The modules loaded now stay to the
+// end, so LeakSanitizer sees what they hold and reports what nobody holds, as the closed display's.
+void KeepLoadedModules() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -75,5 +90,6 @@ int main(int argc, char** argv) {
     XDestroyWindow(host, area);
     XCloseDisplay(host);
     std::printf("%d cycles; cursor display count %d at start, %d at the end\n", cycles, cursorAtStart, cursorAtEnd);
+    KeepLoadedModules();  // the application, going now, closes the backend
     return cursorAtEnd == cursorAtStart ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 # the install rules give the same tree under any prefix.
 # As root the package is then installed on this machine with apt, XScreenSaver runs the installed
 # `lumiko -root` by name (the end-to-end test XScreenSaver.*), MATE's screen saver runs its entry
-# and xsecurelock the link (InstalledSavers_test.cpp), and apt removes it, leaving nothing.
+# and xsecurelock the link (MateScreensaver.*, XsecurelockSaver.*), and apt removes it, leaving
+# nothing.
 # Without root that part is skipped (status 77).
 #   package_test.sh BUILD_DIR E2E_TEST_PROGRAM
 set -euo pipefail

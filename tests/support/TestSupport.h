@@ -1,5 +1,5 @@
 // Helpers the display and end-to-end tests share: the application object on the test's X server,
-// screen grabs, child processes, window lookup and xdotool. (X servers of a test's own: XServers.h.)
+// screen grabs, child processes, window lookup and xdotool. (X servers of a test's own: XServer.)
 #pragma once
 
 #include "support/WaitUntil.h"  // before Xlib, whose macros clash with the program's names

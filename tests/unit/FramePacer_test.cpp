@@ -1,7 +1,7 @@
 // When frames are drawn: the pacing decision, with no display (this file also runs in the Windows
 // backend's tests, under Wine). Times are milliseconds of a made-up clock. How the window follows
 // the decisions (its one-shot timer to the slot, the latest state in each frame) is watched on the
-// real window: tests/e2e/Pacing_test.cpp on a 60 Hz X server, tests/display/FramePacing_test.cpp.
+// real window: Pacing.* on a 60 Hz X server, FramePacing.* in process.
 #include <gtest/gtest.h>
 
 #include <string>

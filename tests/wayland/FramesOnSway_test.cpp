@@ -1,8 +1,8 @@
 // Every reference frame the X11 tests hold the saver to, drawn by the Wayland backend on a headless
 // sway and taken from what the compositor shows (grim), held to the same reference file within the
-// same tolerance: the fixed states in a window of their own size (tests/frames/FrameStates.cpp,
+// same tolerance: the fixed states in a window of their own size (FrameStates(),
 // 320x240; X11 reads them back from its framebuffer), and the one-monitor frame full screen on an
-// output of its size (X11: tests/e2e/Monitors_test.cpp, from the screen). So the backend's whole
+// output of its size (X11: OneMonitor.TheFrameIsTheOneItAlwaysWas, from the screen). So the backend's whole
 // way to the screen counts — EGL configuration, surface and buffer size, viewport, alpha — not only
 // what Mesa drew.
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // OpenGL (a magenta background under everything, a keyboard and a pointer in its seat).
 // `lumiko /s` covers each output with its own lit cube; a drag turns the cubes and the cursor
 // shows only while a button is held; a key ends it with status 0; F1 shows the about box above
-// it, with the cursor, and Enter closes it. (Scaled outputs: FramesOnKwin_test.cpp.)
+// it, with the cursor, and Enter closes it. (Scaled outputs: FramesOnKwin.*.)
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 

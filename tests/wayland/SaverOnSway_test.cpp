@@ -2,7 +2,7 @@
 // magenta, and a keyboard and a pointer in its seat): `lumiko /s` covers every output with its own
 // lit cube, over the panel too; the pointer turns the cubes and shows while a button is held; a
 // key, or a termination signal, ends it with status 0, a key binding of sway's included, which then
-// runs nothing (lock screens: LockersOnSway_test.cpp); F1 shows the about box above it; an output
+// runs nothing (lock screens: the LockersOnSway tests); F1 shows the about box above it; an output
 // added while it runs gets its cube, one unplugged leaves the rest covered, the only one replugged
 // gets it back; outputs of different shapes each get a cube drawn for their own shape; one made
 // smaller than a logical pixel leaves the rest covered; an output at scale 2 or 1.5 is drawn at

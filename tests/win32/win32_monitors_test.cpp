@@ -1,6 +1,6 @@
 // Monitors on Windows: the saver's full-screen window covering the virtual screen, and
 // WM_DISPLAYCHANGE putting it back over the whole desktop. The layout of views over the monitors
-// is tested with tables of rectangles in MonitorLayout_test.cpp, which runs here too; the monitors
+// is tested with tables of rectangles in MonitorLayout.*, which runs here too; the monitors
 // and the desktop the system reports, by the real Lumiko.scr on two monitors under Wine
 // (scripts/test-windows.sh: the window covers both, a cube centred on each).
 #include <string>

@@ -6,7 +6,7 @@ target_include_directories(lumiko_boxpicture PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lumiko_boxpicture PUBLIC PkgConfig::PANGOCAIRO)
 set_target_properties(lumiko_boxpicture PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-# The program loads the picture as a module when it first shows a box (posix_boxloader.cpp), so
+# The program loads the picture as a module when it first shows a box (posix::OpenBoxModule), so
 # pango, cairo and glib are not loaded at every start. Built beside the program (app/), where it
 # looks first; installed in libexec/lumiko (cmake/Install.cmake), where it looks next.
 add_library(lumiko_boxpicture_module MODULE ${CMAKE_CURRENT_LIST_DIR}/boxpicture_module.cpp)

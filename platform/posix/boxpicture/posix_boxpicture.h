@@ -19,7 +19,7 @@ struct BoxRect {
 
 // What the program and the box picture's module (lumiko-boxpicture.so) hand each other: the
 // picture below and the module's entry. Counted up whenever either changes, so a program never
-// takes a module built for another (posix_boxloader.cpp).
+// takes a module built for another (OpenBoxModule refuses it).
 constexpr int kBoxPictureAbi = 3;
 
 struct BoxPicture {

@@ -1,4 +1,6 @@
-// X events to Win32-shaped window messages: the one way X input reaches a form's window procedure.
+// X events to Win32-shaped window messages: the one place where X input and window events
+// become a form's messages. Also the cursor (its display counter), the input focus and the
+// pointer's position.
 #include <X11/XKBlib.h>
 
 #include "platform/posix/posix_input.h"
@@ -29,6 +31,15 @@ posix::Button ButtonOf(unsigned button) {
     }
 }
 
+// VisibilityNotify's state as the cover Sight keeps.
+Sight::Cover CoverOf(int state) {
+    switch (state) {
+        case VisibilityFullyObscured: return Sight::Cover::Fully;
+        case VisibilityPartiallyObscured: return Sight::Cover::Partly;
+        default: return Sight::Cover{};  // Cover::None, which X's None macro hides
+    }
+}
+
 bool InputAllowed(FormState& n) { return n.disabledCount == 0 && !(n.style & WS_DISABLED); }
 
 void Send(TForm* form, const posix::WindowMessage& m) {
@@ -45,7 +56,49 @@ void OnButton(TForm* form, FormState& n, XButtonEvent& event, bool down) {
     Send(form, posix::ButtonMessage(n.doubleClick, ButtonOf(event.button), down, event.time, held, event.x, event.y));
 }
 
+Cursor BlankCursor(X11State& s) {
+    if (!s.blankCursor) {
+        char empty[1] = {0};
+        Pixmap pixmap = XCreateBitmapFromData(s.display, Root(), empty, 1, 1);
+        XColor black{};
+        s.blankCursor = XCreatePixmapCursor(s.display, pixmap, pixmap, &black, &black, 0, 0);
+        XFreePixmap(s.display, pixmap);
+    }
+    return s.blankCursor;
+}
+
 }  // namespace
+
+void ApplyCursor(Window window) {
+    X11State* s = State();
+    if (!s || !window) return;
+    if (s->cursor.Hidden())
+        XDefineCursor(s->display, window, BlankCursor(*s));
+    else
+        XUndefineCursor(s->display, window);
+}
+
+int X11Backend::ShowCursor(bool show) {
+    if (!state_) return 0;
+    const int count = state_->cursor.Show(show);
+    // The system cursor is global: every window of ours shows the same state.
+    ForEachForm([](Window window, TForm*) { ApplyCursor(window); });
+    XFlush(state_->display);
+    return count;
+}
+
+void FocusWindow(Window window) {
+    Display* d = GetDisplay();
+    TrapErrors([&] { XSetInputFocus(d, window, RevertToParent, CurrentTime); });
+}
+
+bool PointerPosition(int& x, int& y) {
+    Display* d = GetDisplay();
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    return d && XQueryPointer(d, Root(), &root, &child, &x, &y, &windowX, &windowY, &mask);
+}
 
 int WheelNotches(const XButtonEvent& event) {
     // Buttons 4 and 5 are the wheel's notches away from the user and towards them; their releases
@@ -64,6 +117,15 @@ void DispatchFormWheel(TForm* form, const XButtonEvent& event, int notches) {
     Send(form, posix::WheelMessage(notches * WHEEL_DELTA, HeldOf(event.state), event.x_root, event.y_root));
 }
 
+void DispatchDisplayChange() {
+    Display* d = GetDisplay();
+    const LPARAM size = MAKELPARAM(DisplayWidth(d, Screen()), DisplayHeight(d, Screen()));
+    const WPARAM depth = static_cast<WPARAM>(DefaultDepth(d, Screen()));
+    ForEachForm([&](Window, TForm* form) {
+        if (!(NativeOf(form)->style & WS_CHILD)) form->DispatchWindowMessage(WM_DISPLAYCHANGE, depth, size);
+    });
+}
+
 void DispatchFormEvent(TForm* form, XEvent& event) {
     FormState& n = *NativeOf(form);
     switch (event.type) {
@@ -79,18 +141,18 @@ void DispatchFormEvent(TForm* form, XEvent& event) {
             if (n.focusOnMap) FocusWindow(n.window);
             n.focusOnMap = false;
             n.paintPending = true;
-            n.shownOnce = n.viewable = true;
+            n.sight.Shown();
             OnShownUnmanaged(n);  // full screen takes the input
             break;
         case UnmapNotify:
-            n.viewable = false;
+            n.sight.Hidden();
             break;
         case FocusOut:
             OnFocusOut(n, event.xfocus);  // full screen yields to a locker's grab
             break;
         case VisibilityNotify:
             // Covered whole by other windows: nothing drawn shows. Uncovering also exposes it.
-            n.fullyObscured = event.xvisibility.state == VisibilityFullyObscured;
+            n.sight.SetCover(CoverOf(event.xvisibility.state));
             OnCovered(n, event.xvisibility);  // full screen rises above what covers it, or yields
             break;
         case DestroyNotify:
