@@ -2,7 +2,7 @@
 // pixel format and the context stay with it for the window's lifetime.
 #include "platform/contract/GlSurface.h"
 #include "platform/contract/TestHooks.h"
-#include "platform/win32/win32_loop.h"
+#include "platform/win32/win32_backend.h"
 
 namespace plat::win32 {
 
@@ -25,7 +25,7 @@ bool Win32Backend::SetPixelFormat(DeviceContext dc, int format, const PIXELFORMA
     if (TakeFailureForTesting("SetPixelFormat") || !dc) return false;
     if (!::SetPixelFormat(AsHdc(dc), format, descriptor)) return false;
     // From now on OpenGL paints the window: no background erase under it.
-    if (TForm* form = FormFor(WindowFromDC(AsHdc(dc)))) NativeOf(form)->glSurface = true;
+    if (TForm* form = state_ ? state_->FormFor(WindowFromDC(AsHdc(dc))) : nullptr) NativeOf(form)->glSurface = true;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/win32/win32_images.h"
 
-#include "platform/win32/win32_loop.h"
+#include "platform/win32/win32_backend.h"
 
 namespace plat {
 namespace win32 {

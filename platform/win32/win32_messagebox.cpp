@@ -3,7 +3,7 @@
 // modal loop, which dispatches our timers too.
 #include "platform/system/Text.h"
 #include "platform/contract/Windowing.h"
-#include "platform/win32/win32_loop.h"
+#include "platform/win32/win32_backend.h"
 
 namespace plat::win32 {
 

@@ -1,7 +1,8 @@
-// The message loop on Windows: timers, and Terminate. Ticks that do not pile up and who takes the
+// The message loop on Windows: timers, Terminate, and the backend closed as the application goes. Ticks that do not pile up and who takes the
 // quit message are the backend contract's cases (tests/contract/), which run here too.
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "Win32TestSupport.h"
@@ -95,6 +96,50 @@ TEST_F(Win32Loop, TerminateEndsRunAndLeavesNothingBehind) {
     EXPECT_TRUE(plat::Application->Terminated());
     EXPECT_TRUE(form->Visible()) << "Run shows the main form";
     EXPECT_FALSE(QuitWaiting());
+}
+
+
+// Our message-only windows (the timers' window).
+std::vector<HWND> OwnMessageOnlyWindows() {
+    std::vector<HWND> windows;
+    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w; w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process == GetCurrentProcessId()) windows.push_back(w);
+    }
+    return windows;
+}
+
+// The application's end closes the backend: its hidden windows go with it, a timer left running
+// ticks no more, and stopping it under the next application leaves that application's timers alone.
+TEST(Win32Close, TheApplicationsEndFreesTheHiddenWindowsAndTheNextApplicationStartsAfresh) {
+    auto application = std::make_unique<plat::TApplication>();
+    application->Initialize();
+    const HWND hidden = win32test::Hwnd(application->Handle());
+    plat::TTimer left(nullptr);
+    left.SetInterval(10);
+    int leftTicks = 0;
+    left.OnTimer = [&](plat::TObject*) { ++leftTicks; };
+    application->RunUntil([&] { return leftTicks > 0; });
+    const std::vector<HWND> timerWindows = OwnMessageOnlyWindows();
+    ASSERT_TRUE(IsWindow(hidden));
+    ASSERT_FALSE(timerWindows.empty());
+    application.reset();
+    EXPECT_FALSE(IsWindow(hidden)) << "the application's hidden window outlived the application";
+    for (HWND w : timerWindows) EXPECT_FALSE(IsWindow(w)) << "the timers' window outlived the application";
+
+    application = std::make_unique<plat::TApplication>();
+    application->Initialize();
+    const int ticksBefore = leftTicks;
+    plat::TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int ticks = 0;
+    timer.OnTimer = [&](plat::TObject*) { ++ticks; };
+    left.SetEnabled(false);  // a timer of the closed backend, stopped late
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ticks >= 3; }, 60s)) << "stopping the old timer stopped a new one";
+    EXPECT_EQ(leftTicks, ticksBefore) << "a timer of the closed backend ticked";
+    timer.SetEnabled(false);
+    application.reset();
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // System messages to a form's window procedure: the one way Windows input reaches a form. Most
-// messages pass as they come; this file adds what the system expects around some of them.
-#include "platform/win32/win32_loop.h"
+// messages pass as they come; DispatchFormMessage adds what the system expects around some of
+// them. The cursor's display counter is the system's own.
+#include "platform/win32/win32_backend.h"
 
-namespace plat {
-namespace win32 {
+namespace plat::win32 {
 
 LRESULT DispatchFormMessage(TForm* form, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     FormState& n = *NativeOf(form);
@@ -57,5 +57,6 @@ LRESULT Win32Backend::DefaultProc(TForm& form, UINT msg, WPARAM wParam, LPARAM l
     return DefWindowProcW(window, msg, wParam, lParam);
 }
 
-}  // namespace win32
-}  // namespace plat
+int Win32Backend::ShowCursor(bool show) { return ::ShowCursor(show ? TRUE : FALSE); }
+
+}  // namespace plat::win32

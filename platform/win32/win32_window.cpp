@@ -1,16 +1,21 @@
-// Forms as Win32 windows.
+// Forms as Win32 windows, whether anyone sees them, and the system's window calls (styles,
+// re-parenting, rectangles).
 //
 // A form's bounds are its client area (the X11 twin has no frames, and the program sizes its
 // windows by what they show); the window's frame is added around it. A form that was made the
 // child of another window (SetWindowLong with WS_CHILD, then SetParent) keeps the styles it was
 // given; its border style no longer applies.
+//
+// Sight: a window is out of sight while it or a window it lies in is hidden or minimised. The
+// system says nothing of windows covered by others (with the desktop composited, none is): a
+// covered window goes on drawing.
 #include <algorithm>
 #include <memory>
 
 #include "platform/forms/Graphics.h"
 #include "platform/system/Monitors.h"
 #include "platform/system/Text.h"
-#include "platform/win32/win32_loop.h"
+#include "platform/win32/win32_backend.h"
 
 namespace plat::win32 {
 
@@ -50,9 +55,9 @@ RECT NormalRect(const TForm& form) {
 }
 
 // Puts the window where the form's state says: a full-screen form covers the whole desktop, every
-// monitor (Wine on an X server without a window manager does not honour a maximise
-// request, so the size is set here as well); any other top-level window gets its normal bounds
-// plus its frame.
+// monitor (Wine on an X server without a window manager does not honour a maximise request, so
+// the size is set here as well); another maximised top-level window covers the work area; any
+// other window gets its normal bounds plus its frame.
 void ApplyGeometry(TForm& form) {
     HWND window = NativeOf(&form)->window;
     const bool child = IsChild(window);
@@ -109,7 +114,8 @@ void Win32Backend::CreateWindow(TForm& form) {
     const DWORD exStyle = FrameExStyle(form, 0);
     RECT outer = NormalRect(form);
     AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    HWND window = CreateWindowExW(exStyle, FormClass(), L"", style, outer.left, outer.top, outer.right - outer.left,
+    if (!state_) throw Exception("Cannot create a window: the windowing system is closed");
+    HWND window = CreateWindowExW(exStyle, Wide(state_->formClass), L"", style, outer.left, outer.top, outer.right - outer.left,
                                   outer.bottom - outer.top, nullptr, nullptr, ModuleInstance(), &form);
     if (!window) throw Exception("Cannot create a window (error " + IntToStr(GetLastError()) + ")");
     NativeOf(&form)->window = window;
@@ -174,5 +180,33 @@ void Win32Backend::ApplyVisible(TForm& form) {
 }
 
 void Win32Backend::Invalidate(TForm& form) { InvalidateRect(NativeOf(&form)->window, nullptr, TRUE); }
+
+bool Win32Backend::OutOfSight(const TForm& form) const {
+    FormState* n = NativeOf(&form);
+    if (!n || !n->window) return false;
+    // IsWindowVisible is false too while a window it lies in (a preview's host) is hidden.
+    n->sight.SetShown(IsWindowVisible(n->window) && !IsIconic(GetAncestor(n->window, GA_ROOT)));
+    return n->sight.OutOfSight();
+}
+
+long Win32Backend::GetWindowLong(WindowHandle window, int index) { return ::GetWindowLongW(AsHwnd(window), index); }
+
+long Win32Backend::SetWindowLong(WindowHandle window, int index, long value) {
+    return ::SetWindowLongW(AsHwnd(window), index, value);
+}
+
+WindowHandle Win32Backend::SetParent(WindowHandle child, WindowHandle newParent) {
+    return AsHandle(::SetParent(AsHwnd(child), AsHwnd(newParent)));
+}
+
+WindowHandle Win32Backend::GetParent(WindowHandle window) { return AsHandle(::GetParent(AsHwnd(window))); }
+
+WindowHandle Win32Backend::GetDesktopWindow() { return AsHandle(::GetDesktopWindow()); }
+
+bool Win32Backend::GetWindowRect(WindowHandle window, RECT* rect) {
+    return rect && ::GetWindowRect(AsHwnd(window), rect) != FALSE;
+}
+
+bool Win32Backend::IsWindow(WindowHandle window) { return window && ::IsWindow(AsHwnd(window)) != FALSE; }
 
 }  // namespace plat::win32
