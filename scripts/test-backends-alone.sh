@@ -37,7 +37,7 @@ start_virtual_display "${LUMIKO_TEST_SCREEN:-1920x1080x24}"
 alone x11 "${BUILD_DIR_X11:-$root/build-x11}" -L display lumiko_display_tests
 stop_virtual_display
 alone wayland "${BUILD_DIR_WAYLAND:-$root/build-wayland}" -R \
-  '^(wayland|wayland_contract|FramesResume\..*|BoxModule\..*|MissingGlobals\..*|SaverOnSway\.EachOutputShowsItsOwnCubeTheDragTurnsThemAndAKeyEnds)$' \
+  '^(wayland|wayland_contract|FramesResume\..*|BoxModule\..*|MissingGlobals\..*|WaylandClose\..*|SaverOnSway\.EachOutputShowsItsOwnCubeTheDragTurnsThemAndAKeyEnds)$' \
   lumiko_wayland_tests lumiko_wayland_contract_tests lumiko_wayland_backend_tests lumiko_wayland_e2e_tests \
   lumiko_box_tests
 

@@ -16,7 +16,7 @@ public:
     // Unseen. Where what is drawn stays for the first showing (Windows, Wayland): Seen.
     enum class BeforeShown { Unseen, Seen };
     // How much of the window other windows cover, as the system tells (X11's VisibilityNotify).
-    enum class Cover { None, Partly, Fully };
+    enum class Cover { Clear, Partly, Fully };
 
     explicit Sight(BeforeShown beforeShown) : beforeShown_(beforeShown) {}
 
@@ -37,7 +37,7 @@ private:
     BeforeShown beforeShown_;
     bool shownOnce_ = false;
     bool shown_ = false;
-    Cover cover_ = Cover::None;
+    Cover cover_ = Cover::Clear;
 };
 
 }  // namespace plat

@@ -19,11 +19,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
 #include "platform/contract/WinTypes.h"
-// Sight names a cover None, which X's None macro would replace.
-#pragma push_macro("None")
-#undef None
 #include "platform/contract/Sight.h"
-#pragma pop_macro("None")
 #include "platform/posix/posix_doubleclick.h"
 #include "platform/posix/posix_loop.h"
 #include "platform/x11/x11_atoms.h"

@@ -36,7 +36,7 @@ Sight::Cover CoverOf(int state) {
     switch (state) {
         case VisibilityFullyObscured: return Sight::Cover::Fully;
         case VisibilityPartiallyObscured: return Sight::Cover::Partly;
-        default: return Sight::Cover{};  // Cover::None, which X's None macro hides
+        default: return Sight::Cover::Clear;
     }
 }
 

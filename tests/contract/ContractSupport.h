@@ -10,7 +10,6 @@
 #include "platform/forms/Application.h"
 #include "platform/contract/WinTypes.h"
 
-// Before Xlib (TestSupport.h), whose None macro would stand for Sight::Cover::None.
 #ifdef LUMIKO_CONTRACT_WAYLAND
 #include "platform/wayland/wayland_backend.h"
 #endif

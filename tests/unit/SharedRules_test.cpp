@@ -58,7 +58,7 @@ TEST(Sight, OutOfSightFromWhatTheSystemTold) {
                 case 'h': sight.Hidden(); break;
                 case 'p': sight.SetCover(Sight::Cover::Partly); break;
                 case 'f': sight.SetCover(Sight::Cover::Fully); break;
-                case 'u': sight.SetCover(Sight::Cover::None); break;
+                case 'u': sight.SetCover(Sight::Cover::Clear); break;
             }
         }
         EXPECT_EQ(sight.OutOfSight(), c.outOfSight)
