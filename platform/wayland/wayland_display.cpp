@@ -309,6 +309,20 @@ Output* Connection::OutputOf(const wl_output* output) const {
     return nullptr;
 }
 
+Window* Connection::FindWindow(std::uint64_t id) const {
+    for (Window* w : windows_)
+        if (w->Id() == id) return w;
+    return nullptr;
+}
+
+void Connection::ForEachWindow(void (Window::*call)()) {
+    // A window procedure may destroy windows, or make new ones, as it runs.
+    std::vector<std::uint64_t> ids;
+    for (const Window* w : windows_) ids.push_back(w->Id());
+    for (std::uint64_t id : ids)
+        if (Window* w = FindWindow(id)) (w->*call)();
+}
+
 void Connection::RemoveWindow(Window* window) {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }

@@ -11,20 +11,6 @@
 
 namespace plat::wayland {
 
-Window* Connection::FindWindow(std::uint64_t id) const {
-    for (Window* w : windows_)
-        if (w->Id() == id) return w;
-    return nullptr;
-}
-
-void Connection::ForEachWindow(void (Window::*call)()) {
-    // A window procedure may destroy windows, or make new ones, as it runs.
-    std::vector<std::uint64_t> ids;
-    for (const Window* w : windows_) ids.push_back(w->Id());
-    for (std::uint64_t id : ids)
-        if (Window* w = FindWindow(id)) (w->*call)();
-}
-
 void Connection::Defer(std::function<void()> call) { deferred_.push_back(std::move(call)); }
 
 void Connection::RunDeferred() {
