@@ -95,7 +95,13 @@ TEST_P(BindingOverTheSaver, ActsOnNothingAndEndsTheSaver) {
     if (GetParam().keys.rfind("alt+", 0) == 0) {
         // The saver handles keys in order: F1's box shows only if the keys before did not end it.
         ASSERT_EQ(testsupport::Xdotool("key F1"), 0);
-        EXPECT_NE(testsupport::WaitForWindowByName("Lumiko", 30000), 0u) << "Alt with a key ended the saver";
+        const Window box = testsupport::WaitForWindowByName("Lumiko", 30000);
+        ASSERT_NE(box, 0u) << "Alt with a key ended the saver";
+        // Enter as a user presses it, once the box is there to take it: a key that comes while
+        // the box is still being mapped goes to the saver, which takes no input under its box.
+        ASSERT_TRUE(WaitUntil([&] { return testsupport::Viewable(box) && testsupport::FocusedWindow() == box; }, 30s))
+            << "the box shows with the keyboard: viewable " << testsupport::Viewable(box) << ", focus on "
+            << testsupport::FocusedWindow() << " not " << box;
         ASSERT_EQ(testsupport::Xdotool("key Return"), 0);
         ASSERT_TRUE(WaitUntil([&] { return testsupport::WaitForWindowByName("Lumiko", 0) == 0; }, 30s));
         ASSERT_EQ(testsupport::Xdotool("key x"), 0);
