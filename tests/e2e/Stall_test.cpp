@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/StalledSaver.h"
 #include "support/TestSupport.h"
 #include "support/XServers.h"
 
@@ -38,13 +39,7 @@ protected:
 };
 
 TEST_F(StalledSaver, EndsByItselfAndALockThenShows) {
-    Process stall({LUMIKO_STALL_MAIN_THREAD, std::to_string(saver_->Pid())});
-    ASSERT_TRUE(WaitUntil([&] { return stall.Stderr().find("stalled") != std::string::npos || !stall.Running(); }, 30s));
-    ASSERT_NE(stall.Stderr().find("stalled"), std::string::npos) << stall.Stderr();
-    ASSERT_TRUE(saver_->WaitFor(60000)) << "the stalled saver is still there";
-    EXPECT_EQ(saver_->termSignal, 0);
-    EXPECT_EQ(saver_->exitStatus, 1);
-    EXPECT_NE(saver_->Stderr().find("has not moved for"), std::string::npos) << saver_->Stderr();
+    ASSERT_NO_FATAL_FAILURE(testsupport::StallAndSeeItEnd(*saver_));
     if (std::system("command -v i3lock >/dev/null") != 0) GTEST_SKIP() << "i3lock is not installed (scripts/setup.sh)";
     Process lock({"/usr/bin/i3lock", "-n", "-c", "00ff00"});
     EXPECT_TRUE(WaitUntil([&] {

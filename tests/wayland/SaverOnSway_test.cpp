@@ -24,6 +24,7 @@
 #include "support/ScreenPictures.h"
 #include "support/Sway.h"
 #include "support/TempDir.h"
+#include "support/StalledSaver.h"
 #include "support/TestSupport.h"
 #include "support/WaitUntil.h"
 
@@ -236,13 +237,7 @@ TEST(SaverOnSway, AStalledSaverEndsByItselfAndALockThenShows) {
     if (std::system("command -v swaylock >/dev/null") != 0) GTEST_SKIP() << "swaylock is not installed";
     START_SESSION(sway, {{800, 600}}, WithPointer());
     auto saver = StartSaver(sway, "HEADLESS-1");
-    Process stall({LUMIKO_STALL_MAIN_THREAD, std::to_string(saver->Pid())});
-    ASSERT_TRUE(WaitUntil([&] { return stall.Stderr().find("stalled") != std::string::npos || !stall.Running(); }, 30s));
-    ASSERT_NE(stall.Stderr().find("stalled"), std::string::npos) << stall.Stderr();
-    ASSERT_TRUE(saver->WaitFor(60000)) << "the stalled saver is still there";
-    EXPECT_EQ(saver->termSignal, 0);
-    EXPECT_EQ(saver->exitStatus, 1);
-    EXPECT_NE(saver->Stderr().find("has not moved for"), std::string::npos) << saver->Stderr();
+    ASSERT_NO_FATAL_FAILURE(testsupport::StallAndSeeItEnd(*saver));
     auto lock = sway.Start({"/usr/bin/swaylock", "-c", "00ff00"});
     EXPECT_TRUE(WaitUntil([&] {
         const Picture p = sway.Screenshot("HEADLESS-1");
